@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Builds Kavrel in Release and starts it. Installs missing packages first (as root).
+set -euo pipefail
+cd "$(dirname "$0")"
+
+./tools/install-deps.sh
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build --target kavrelcli
+
+# The windows come later; until then the program is its command-line tool.
+exec ./build/app/cli/kavrelcli --help

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Builds Kavrel and runs every test headless: the whole test suite, the engine tests
+# again under AddressSanitizer and UndefinedBehaviorSanitizer, and each fuzz target for
+# a short, bounded time. Installs missing packages first (as root).
+set -euo pipefail
+cd "$(dirname "$0")"
+
+./tools/install-deps.sh
+export QT_QPA_PLATFORM=offscreen
+jobs=$(nproc)
+
+echo "== build and test (Release)"
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build -j "$jobs"
+ctest --test-dir build --output-on-failure -j "$jobs"
+
+echo "== engine tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+    -DKAVREL_SANITIZE=address,undefined -DKAVREL_BUILD_BENCH=OFF >/dev/null
+cmake --build build-sanitize -j "$jobs"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -L engine
+
+echo "== fuzz targets, ${KAVREL_FUZZ_SECONDS:=30} s each"
+cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_COMPILER=clang++ -DKAVREL_BUILD_TESTS=OFF \
+    -DKAVREL_BUILD_BENCH=OFF -DKAVREL_BUILD_FUZZ=ON >/dev/null
+cmake --build build-fuzz -j "$jobs"
+./fuzz/run-all.sh build-fuzz "$KAVREL_FUZZ_SECONDS"
