@@ -1,0 +1,213 @@
+// AVX2 versions of the Base64 inner loops. Built with -mavx2 and only called after the
+// dispatcher has checked that the CPU supports AVX2.
+#include "Base64Kernels.h"
+
+#include <immintrin.h>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+// Base64Kernels.h holds these; repeated so the file also builds on its own.
+namespace kavrel::b64 {
+void encodeLinesAvx2(const std::uint8_t *src, std::size_t lines, char *dst);
+void decodeQuadsAvx2(const char *src, std::size_t n, std::uint8_t *dst);
+}  // namespace kavrel::b64
+
+namespace kavrel::b64 {
+namespace {
+
+constexpr std::size_t kLineBytes = 54;
+constexpr std::size_t kLineStride = 74;  // 72 characters, then CR LF
+
+// Unaligned loads and stores; the buffers come from callers with byte alignment only.
+inline __m128i load128(const void *p) {
+    return _mm_loadu_si128(static_cast<const __m128i *>(p));
+}
+inline __m256i load256(const void *p) {
+    return _mm256_loadu_si256(static_cast<const __m256i *>(p));
+}
+inline void store128(void *p, __m128i v) {
+    _mm_storeu_si128(static_cast<__m128i *>(p), v);
+}
+inline void store256(void *p, __m256i v) {
+    _mm256_storeu_si256(static_cast<__m256i *>(p), v);
+}
+
+// ---- Encoding ----
+
+// Each 3-byte group must sit in a 32-bit lane as b1 b0 b2 b1. The masks pick the four
+// 6-bit fields out of the two 16-bit halves and the multiplies move each to the bottom
+// of its own byte: mulhi shifts right (fields 0 and 2), mullo shifts left (fields 1 and 3).
+inline __m256i splitSextets(__m256i in) {
+    const __m256i outer = _mm256_mulhi_epu16(_mm256_and_si256(in, _mm256_set1_epi32(0x0fc0fc00)),
+                                             _mm256_set1_epi32(0x04000040));
+    const __m256i inner = _mm256_mullo_epi16(_mm256_and_si256(in, _mm256_set1_epi32(0x003f03f0)),
+                                             _mm256_set1_epi32(0x01000010));
+    return _mm256_or_si256(outer, inner);
+}
+
+inline __m128i splitSextets(__m128i in) {
+    const __m128i outer =
+        _mm_mulhi_epu16(_mm_and_si128(in, _mm_set1_epi32(0x0fc0fc00)), _mm_set1_epi32(0x04000040));
+    const __m128i inner =
+        _mm_mullo_epi16(_mm_and_si128(in, _mm_set1_epi32(0x003f03f0)), _mm_set1_epi32(0x01000010));
+    return _mm_or_si128(outer, inner);
+}
+
+// Sextet -> character is "add an offset", with one offset per alphabet range. The range
+// number is built without branches: 0..25 -> 0, 26..51 -> 1, 52..61 -> 2..11, 62 -> 12,
+// 63 -> 13, and a byte shuffle looks the offset up.
+inline __m256i sextetsToAscii(__m256i idx) {
+    const __m256i range = _mm256_sub_epi8(_mm256_subs_epu8(idx, _mm256_set1_epi8(51)),
+                                          _mm256_cmpgt_epi8(idx, _mm256_set1_epi8(25)));
+    const __m256i offsets =
+        _mm256_setr_epi8(65, 71, -4, -4, -4, -4, -4, -4, -4, -4, -4, -4, -19, -16, 0, 0, 65, 71, -4,
+                         -4, -4, -4, -4, -4, -4, -4, -4, -4, -19, -16, 0, 0);
+    return _mm256_add_epi8(idx, _mm256_shuffle_epi8(offsets, range));
+}
+
+inline __m128i sextetsToAscii(__m128i idx) {
+    const __m128i range =
+        _mm_sub_epi8(_mm_subs_epu8(idx, _mm_set1_epi8(51)), _mm_cmpgt_epi8(idx, _mm_set1_epi8(25)));
+    const __m128i offsets =
+        _mm_setr_epi8(65, 71, -4, -4, -4, -4, -4, -4, -4, -4, -4, -4, -19, -16, 0, 0);
+    return _mm_add_epi8(idx, _mm_shuffle_epi8(offsets, range));
+}
+
+// 24 input bytes -> 32 characters. Reads p[0, 28): each 128-bit half holds 12 bytes.
+inline __m256i encode24(const std::uint8_t *p) {
+    const __m256i in =
+        _mm256_inserti128_si256(_mm256_castsi128_si256(load128(p)), load128(p + 12), 1);
+    const __m256i groups = _mm256_shuffle_epi8(
+        in, _mm256_setr_epi8(1, 0, 2, 1, 4, 3, 5, 4, 7, 6, 8, 7, 10, 9, 11, 10, 1, 0, 2, 1, 4, 3, 5,
+                             4, 7, 6, 8, 7, 10, 9, 11, 10));
+    return sextetsToAscii(splitSextets(groups));
+}
+
+// The last 12 bytes of a line (p[42, 54)) -> characters 58..71 followed by CR LF, ready
+// to be stored at offset 58. The load takes p[38, 54) so it ends exactly at the line's
+// end; the 2-byte shift drops characters 56 and 57, which the previous store wrote.
+inline __m128i encodeLineEnd(const std::uint8_t *line) {
+    const __m128i in = load128(line + 38);
+    const __m128i groups =
+        _mm_shuffle_epi8(in, _mm_setr_epi8(5, 4, 6, 5, 8, 7, 9, 8, 11, 10, 12, 11, 14, 13, 15, 14));
+    const __m128i chars = _mm_srli_si128(sextetsToAscii(splitSextets(groups)), 2);
+    return _mm_or_si128(chars, _mm_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, '\r', '\n'));
+}
+
+// ---- Decoding ----
+
+// Characters -> sextets, with every byte outside the alphabet forced to 0.
+// Validity: a character is in the alphabet iff the class bits of its low nibble and of its
+// high nibble share no bit. Value: add a per-high-nibble offset, with '/' (the only
+// character whose offset differs from its nibble's neighbours) moved to its own slot.
+inline __m256i charsToSextets(__m256i in) {
+    const __m256i lowNibbleClass =
+        _mm256_setr_epi8(0x15, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x13, 0x1a,
+                         0x1b, 0x1b, 0x1b, 0x1a, 0x15, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11,
+                         0x11, 0x11, 0x13, 0x1a, 0x1b, 0x1b, 0x1b, 0x1a);
+    const __m256i highNibbleClass =
+        _mm256_setr_epi8(0x10, 0x10, 0x01, 0x02, 0x04, 0x08, 0x04, 0x08, 0x10, 0x10, 0x10, 0x10,
+                         0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x01, 0x02, 0x04, 0x08, 0x04, 0x08,
+                         0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10);
+    const __m256i offsetByHighNibble =
+        _mm256_setr_epi8(0, 16, 19, 4, -65, -65, -71, -71, 0, 0, 0, 0, 0, 0, 0, 0, 0, 16, 19, 4,
+                         -65, -65, -71, -71, 0, 0, 0, 0, 0, 0, 0, 0);
+
+    const __m256i nibbleMask = _mm256_set1_epi8(0x0f);
+    const __m256i hi = _mm256_and_si256(_mm256_srli_epi32(in, 4), nibbleMask);
+    const __m256i lo = _mm256_and_si256(in, nibbleMask);
+    const __m256i classes = _mm256_and_si256(_mm256_shuffle_epi8(lowNibbleClass, lo),
+                                             _mm256_shuffle_epi8(highNibbleClass, hi));
+    // Class bytes are at most 0x1b, so a signed "greater than zero" marks the invalid ones.
+    const __m256i invalid = _mm256_cmpgt_epi8(classes, _mm256_setzero_si256());
+    // '/' (0x2f) takes slot 1 of the offset table; every other byte uses its high nibble.
+    const __m256i slot = _mm256_add_epi8(hi, _mm256_cmpeq_epi8(in, _mm256_set1_epi8('/')));
+    const __m256i values = _mm256_add_epi8(in, _mm256_shuffle_epi8(offsetByHighNibble, slot));
+    return _mm256_andnot_si256(invalid, values);
+}
+
+// 32 sextets -> 24 bytes in the low 24 bytes of the result (the top 8 are zero).
+inline __m256i packSextets(__m256i sextets) {
+    // Pairs of sextets into 12-bit values, then pairs of those into 24-bit values.
+    const __m256i pairs = _mm256_maddubs_epi16(sextets, _mm256_set1_epi32(0x01400140));
+    const __m256i words = _mm256_madd_epi16(pairs, _mm256_set1_epi32(0x00011000));
+    // Each 32-bit lane holds one group's bytes in reverse order; put them in memory order,
+    // 12 per 128-bit half, then close the 4-byte gap between the halves.
+    const __m256i bytes = _mm256_shuffle_epi8(
+        words, _mm256_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1, 2, 1, 0, 6,
+                                5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1));
+    return _mm256_permutevar8x32_epi32(bytes, _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 3, 7));
+}
+
+constexpr std::array<std::uint8_t, 256> kSextetOf = [] {
+    constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::array<std::uint8_t, 256> t{};
+    for (std::uint8_t i = 0; i < 64; ++i) {
+        t[static_cast<unsigned char>(alphabet[i])] = i;
+    }
+    return t;
+}();
+
+inline void decodeQuadScalar(const char *src, std::uint8_t *dst) {
+    const std::uint32_t v = (std::uint32_t{kSextetOf[static_cast<unsigned char>(src[0])]} << 18) |
+                            (std::uint32_t{kSextetOf[static_cast<unsigned char>(src[1])]} << 12) |
+                            (std::uint32_t{kSextetOf[static_cast<unsigned char>(src[2])]} << 6) |
+                            std::uint32_t{kSextetOf[static_cast<unsigned char>(src[3])]};
+    dst[0] = static_cast<std::uint8_t>(v >> 16);
+    dst[1] = static_cast<std::uint8_t>(v >> 8);
+    dst[2] = static_cast<std::uint8_t>(v);
+}
+
+}  // namespace
+
+void encodeLinesAvx2(const std::uint8_t *src, std::size_t lines, char *dst) {
+    // Per line: reads [0, 28), [24, 52) and [38, 54) of its 54 bytes; writes [0, 32),
+    // [32, 64) and [58, 74) of its 74 characters. Nothing outside the line is touched.
+    for (std::size_t line = 0; line < lines; ++line) {
+        store256(dst, encode24(src));
+        store256(dst + 32, encode24(src + 24));
+        store128(dst + 58, encodeLineEnd(src));
+        src += kLineBytes;
+        dst += kLineStride;
+    }
+}
+
+void decodeQuadsAvx2(const char *src, std::size_t n, std::uint8_t *dst) {
+    std::size_t left = n;
+    // A full 32-byte store is safe while at least 8 more output bytes follow the block's 24,
+    // that is while 44 or more characters remain (44 characters -> 33 bytes).
+    while (left >= 64 + 12) {
+        const __m256i a = packSextets(charsToSextets(load256(src)));
+        const __m256i b = packSextets(charsToSextets(load256(src + 32)));
+        store256(dst, a);
+        store256(dst + 24, b);
+        src += 64;
+        dst += 48;
+        left -= 64;
+    }
+    while (left >= 32 + 12) {
+        store256(dst, packSextets(charsToSextets(load256(src))));
+        src += 32;
+        dst += 24;
+        left -= 32;
+    }
+    if (left >= 32) {
+        // Last block: store exactly 24 bytes.
+        const __m256i bytes = packSextets(charsToSextets(load256(src)));
+        store128(dst, _mm256_castsi256_si128(bytes));
+        _mm_storel_epi64(static_cast<__m128i *>(static_cast<void *>(dst + 16)),
+                         _mm256_extracti128_si256(bytes, 1));
+        src += 32;
+        dst += 24;
+        left -= 32;
+    }
+    for (; left >= 4; left -= 4) {
+        decodeQuadScalar(src, dst);
+        src += 4;
+        dst += 3;
+    }
+}
+
+}  // namespace kavrel::b64

@@ -1,0 +1,63 @@
+// Base64 in pieces: the file conversions feed a file block by block and get exactly the
+// bytes a one-shot conversion of the whole file would give.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "Base64Codec.h"
+
+namespace kavrel::b64 {
+
+class EncodeStream {
+public:
+    // Most characters one feed of n bytes can write.
+    static constexpr std::size_t maxFeedOutput(std::size_t n) {
+        return (n + kLineBytes - 1) / kLineBytes * kLineTotal;
+    }
+    // Most characters finish can write: one padded last line.
+    static constexpr std::size_t kMaxFinishOutput = kLineTotal;
+
+    // Encodes what completes whole lines and keeps the rest for later; returns the
+    // number of characters written to out.
+    std::size_t feed(const std::uint8_t *in, std::size_t n, char *out);
+
+    // Encodes the kept bytes as the padded last line; returns the characters written.
+    std::size_t finish(char *out);
+
+private:
+    std::array<std::uint8_t, kLineBytes> carry_{};
+    std::size_t carryLength_ = 0;
+};
+
+// Decodes text that may hold line breaks anywhere. Success and the number of pad bytes
+// depend on the whole text, so the last two decoded bytes are held back until finish.
+class DecodeStream {
+public:
+    // Most bytes one feed of n characters can write.
+    static constexpr std::size_t maxFeedOutput(std::size_t n) { return (n + 3) / 4 * 3 + 2; }
+    static constexpr std::size_t kMaxFinishOutput = 2;
+
+    std::size_t feed(const char *in, std::size_t n, std::uint8_t *out);
+
+    struct Outcome {
+        bool decoded;         // the text without line breaks was not empty and a multiple of 4 long
+        std::size_t written;  // bytes finish wrote to out
+        std::uint64_t total;  // bytes of the whole decoded result, pad bytes dropped
+    };
+    Outcome finish(std::uint8_t *out);
+
+private:
+    std::vector<char> work_;
+    std::size_t carryLength_ = 0;   // undecoded characters at the front of work_
+    std::uint64_t textLength_ = 0;  // characters seen, line breaks not counted
+    std::uint64_t decodedBytes_ = 0;
+    int pad_ = 0;
+    char lastChar_ = 0;
+    std::array<std::uint8_t, 2> held_{};
+    std::size_t heldLength_ = 0;
+};
+
+}  // namespace kavrel::b64

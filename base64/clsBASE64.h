@@ -1,0 +1,53 @@
+// The program's Base64 engine as the windows see it: texts in and out as QString,
+// whole files by path, and success flags read right after each conversion.
+//
+// Text is turned into bytes through the system code page (QString::toLocal8Bit); whole
+// files are converted as bytes and never pass through text. Encoded text comes in lines
+// of 72 characters, each full line followed by CR LF.
+#pragma once
+
+#include <QString>
+
+#include "FileConversion.h"
+
+class clsBASE64 {
+public:
+    // Base64 of the text, or "" when it has fewer than two characters (or the conversion
+    // fails). Sets IsEncSuccess.
+    QString Encode(const QString &stData);
+
+    // The text that Base64 text stands for, or "" when refused: fewer than two
+    // characters, or without CR and LF empty or not a multiple of four long. Does not
+    // validate: characters outside the alphabet decode as zero bits. Sets IsDecSuccess.
+    QString Decode(const QString &stData);
+
+    bool IsEncSuccess() const { return m_encSuccess; }
+    bool IsDecSuccess() const { return m_decSuccess; }
+
+    // Inserts CR LF after every 76th character (the MIME line length, not the encoder's).
+    QString Span(const QString &stData) const;
+
+    // Removes every CR LF pair, then the spaces at both ends.
+    QString UnSpan(const QString &stData) const;
+
+    // True when the text, without blanks and line breaks, holds only alphabet characters
+    // and "=" in its last two positions. Checks characters only, not length or padding.
+    bool IsBase64(const QString &stData) const;
+
+    // Converts the bytes of stInFile into stOutFile and answers True only when the output
+    // was written. An existing output is replaced only after the whole conversion was
+    // written; on failure it stays as it was. blOverWrite false writes nothing.
+    bool EncodeFile(const QString &stInFile, const QString &stOutFile, const bool &blOverWrite);
+    bool DecodeFile(const QString &stInFile, const QString &stOutFile, const bool &blOverWrite);
+
+    // What the last EncodeFile or DecodeFile call ended with, for callers that say why
+    // a conversion failed (the command-line tool); the windows use the Boolean alone.
+    kavrel::b64::FileOutcome LastFileOutcome() const { return m_lastFileOutcome; }
+
+private:
+    static QString StripWhitespace(const QString &stData);
+
+    bool m_encSuccess = false;
+    bool m_decSuccess = false;
+    kavrel::b64::FileOutcome m_lastFileOutcome = kavrel::b64::FileOutcome::MissingPath;
+};
