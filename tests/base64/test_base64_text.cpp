@@ -1,0 +1,153 @@
+// Text conversions of clsBASE64: results, success flags and the layout helpers.
+#include <gtest/gtest.h>
+
+#include <QString>
+
+#include "Reference.h"
+#include "clsBASE64.h"
+
+namespace {
+
+QString x(qsizetype n) {
+    return QString(n, u'x');
+}
+QString repeat(const char *s, qsizetype n) {
+    return QString::fromLatin1(s).repeated(n);
+}
+
+struct Case {
+    const char *name;
+    QString input;
+    QString expected;
+    bool success;
+};
+
+void PrintTo(const Case &c, std::ostream *os) {
+    *os << c.name;
+}
+
+class EncodeTest : public ::testing::TestWithParam<Case> {};
+
+TEST_P(EncodeTest, GivesTextAndFlag) {
+    clsBASE64 engine;
+    EXPECT_EQ(engine.Encode(GetParam().input), GetParam().expected);
+    EXPECT_EQ(engine.IsEncSuccess(), GetParam().success);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, EncodeTest,
+    ::testing::Values(
+        // refused: fewer than two characters
+        Case{"empty", "", "", false}, Case{"one character", "a", "", false},
+        // RFC 4648 style examples, padded
+        Case{"two", "ab", "YWI=", true}, Case{"three", "abc", "YWJj", true},
+        Case{"four", "abcd", "YWJjZA==", true},
+        // line breaks: full lines end in CR LF, the last line may be full too
+        Case{"54 bytes, one full line", x(54), repeat("eHh4", 18) + "\r\n", true},
+        Case{"53 bytes pad out to a full line", x(53), repeat("eHh4", 17) + "eHg=\r\n", true},
+        Case{"55 bytes", x(55), repeat("eHh4", 18) + "\r\neA==", true},
+        Case{"108 bytes, two lines", x(108), (repeat("eHh4", 18) + "\r\n").repeated(2), true},
+        // the system code page (UTF-8 here) makes the bytes
+        Case{"non-ASCII", QString::fromUtf8("\xc3\xa9t\xc3\xa9"), "w6l0w6k=", true}));
+
+class DecodeTest : public ::testing::TestWithParam<Case> {};
+
+TEST_P(DecodeTest, GivesTextAndFlag) {
+    clsBASE64 engine;
+    EXPECT_EQ(engine.Decode(GetParam().input), GetParam().expected);
+    EXPECT_EQ(engine.IsDecSuccess(), GetParam().success);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DecodeTest,
+    ::testing::Values(Case{"plain", "YWJjZA==", "abcd", true},
+                      // line breaks are dropped first, CR LF and lone LF or CR alike
+                      Case{"CR LF", "YWJj\r\nZA==", "abcd", true},
+                      Case{"lone LF", "YWJj\nZA==", "abcd", true},
+                      Case{"lone CR", "YWJj\rZA==", "abcd", true},
+                      // refused: too short, not a multiple of four, only line breaks
+                      Case{"length 7", "YWJjZA=", "", false}, Case{"one character", "Q", "", false},
+                      Case{"empty", "", "", false}, Case{"only CR LF", "\r\n", "", false},
+                      Case{"only line breaks", "\r\n\r\n\n", "", false},
+                      Case{"a space counts", "YW Jj", "", false},
+                      // no validation: outside the alphabet is zero bits
+                      Case{"not the alphabet", "!!!!", QString(3, QChar(0)), true},
+                      Case{"space as zero bits", "YW J", "a`\t", true},
+                      // "=" anywhere sets the pad count, wherever it stands
+                      Case{"== in the middle", "QQ==QUJD", QString::fromLatin1("A\0\0A", 4), true},
+                      Case{"== across a line break", "YWJjZA=\r\n=", "abcd", true},
+                      Case{"single = drops one", "YWI=", "ab", true},
+                      // multi-byte text: the characters take more bytes than groups of four allow
+                      Case{"multi-byte character", QString::fromUtf8("YW\xc3\xa9j"), "", false},
+                      Case{"four of them fill two groups",
+                           QString::fromUtf8("\xc3\xa9").repeated(4), QString(6, QChar(0)), true},
+                      Case{"UTF-8 back to text", "w6l0w6k=", QString::fromUtf8("\xc3\xa9t\xc3\xa9"),
+                           true},
+                      // the pad bytes go before the bytes become text: dropping characters
+                      // afterwards would take the whole "\xc3\xa9" pair instead of two bytes
+                      Case{"pad dropped as bytes", "QQ==w6nD",
+                           QString::fromLocal8Bit(QByteArray("A\0\0\xc3", 4)), true}));
+
+TEST(Flags, EachConversionSetsOnlyItsOwnFlag) {
+    clsBASE64 engine;
+    EXPECT_FALSE(engine.IsEncSuccess());
+    EXPECT_FALSE(engine.IsDecSuccess());
+
+    engine.Decode("YWJj");
+    engine.Encode("a");  // fails
+    EXPECT_FALSE(engine.IsEncSuccess());
+    EXPECT_TRUE(engine.IsDecSuccess());
+
+    engine.Encode("ab");
+    engine.Decode("Q");  // fails
+    EXPECT_TRUE(engine.IsEncSuccess());
+    EXPECT_FALSE(engine.IsDecSuccess());
+
+    // The helpers and the character test touch neither flag.
+    engine.Decode("YWJj");
+    engine.Span("abc");
+    engine.UnSpan("abc");
+    engine.IsBase64("!!");
+    EXPECT_TRUE(engine.IsEncSuccess());
+    EXPECT_TRUE(engine.IsDecSuccess());
+}
+
+TEST(RoundTrip, RandomTextsMatchTheReferenceAndComeBack) {
+    clsBASE64 engine;
+    for (qsizetype n : {2, 3, 4, 52, 53, 54, 55, 107, 108, 109, 1000, 65536 + 7}) {
+        // Latin-1 range text is plain ASCII here, so bytes and characters match one to one.
+        QByteArray bytes = kavrel::test::randomBytes(n, static_cast<std::uint32_t>(n));
+        for (char &c : bytes) {
+            c = static_cast<char>(0x20 + (static_cast<unsigned char>(c) % 0x5F));
+        }
+        const QString text = QString::fromLatin1(bytes);
+        const QString encoded = engine.Encode(text);
+        EXPECT_EQ(encoded.toLatin1(), kavrel::test::referenceEncode(bytes)) << n;
+        EXPECT_EQ(engine.Decode(encoded), text) << n;
+        EXPECT_TRUE(engine.IsDecSuccess());
+    }
+}
+
+TEST(Span, BreaksAfterEvery76thCharacter) {
+    clsBASE64 engine;
+    EXPECT_EQ(engine.Span(""), "");
+    EXPECT_EQ(engine.Span(x(75)), x(75));
+    EXPECT_EQ(engine.Span(x(76)), x(76) + "\r\n");
+    EXPECT_EQ(engine.Span(x(77)), x(76) + "\r\nx");
+    EXPECT_EQ(engine.Span(x(152)), x(76) + "\r\n" + x(76) + "\r\n");
+    // Existing line breaks count like any other character.
+    EXPECT_EQ(engine.Span("\r\n" + x(75)), "\r\n" + x(74) + "\r\nx");
+}
+
+TEST(UnSpan, RemovesCrLfPairsAndOuterSpaces) {
+    clsBASE64 engine;
+    EXPECT_EQ(engine.UnSpan("  YWJj\r\nZA==  "), "YWJjZA==");
+    EXPECT_EQ(engine.UnSpan("YWJj\nZA=="), "YWJj\nZA==");
+    EXPECT_EQ(engine.UnSpan("YWJj\rZA==\r"), "YWJj\rZA==\r");
+    EXPECT_EQ(engine.UnSpan("\tYW Jj\t"), "\tYW Jj\t");
+    EXPECT_EQ(engine.UnSpan(""), "");
+    const QString spanned = engine.Span(x(200));
+    EXPECT_EQ(engine.UnSpan(spanned), x(200));
+}
+
+}  // namespace
