@@ -1,0 +1,108 @@
+// In-memory speed of the engine's loops, portable and (where the CPU has it) AVX2.
+// Bytes per second count the binary side: the bytes encoded, or the bytes decoded.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "Base64Codec.h"
+#include "Base64Kernels.h"
+
+using namespace kavrel::b64;
+
+namespace {
+
+std::vector<std::uint8_t> randomBytes(std::size_t n) {
+    std::vector<std::uint8_t> bytes(n);
+    std::mt19937 engine(42);
+    for (auto &b : bytes) {
+        b = static_cast<std::uint8_t>(engine());
+    }
+    return bytes;
+}
+
+const Kernels *kernelsFor(const benchmark::State &state) {
+    return state.range(1) == 0 ? &portableKernels() : avx2Kernels();
+}
+
+void encodeLines(benchmark::State &state) {
+    const Kernels *k = kernelsFor(state);
+    if (k == nullptr) {
+        state.SkipWithError("no AVX2 on this CPU");
+        return;
+    }
+    const auto n = static_cast<std::size_t>(state.range(0)) / kLineBytes * kLineBytes;
+    const auto bytes = randomBytes(n);
+    std::vector<char> text(encodedLength(n));
+    for (auto _ : state) {
+        k->encodeLines(bytes.data(), n / kLineBytes, text.data());
+        benchmark::DoNotOptimize(text.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(n));
+    state.SetLabel(k->name);
+}
+
+// Decoding of the file format: line breaks dropped, then groups of four decoded.
+void decodeText(benchmark::State &state) {
+    const Kernels *k = kernelsFor(state);
+    if (k == nullptr) {
+        state.SkipWithError("no AVX2 on this CPU");
+        return;
+    }
+    const auto n = static_cast<std::size_t>(state.range(0)) / kLineBytes * kLineBytes;
+    const auto bytes = randomBytes(n);
+    std::vector<char> text(encodedLength(n));
+    encode(bytes.data(), n, text.data());
+    std::vector<char> chars(text.size());
+    std::vector<std::uint8_t> out(n);
+    for (auto _ : state) {
+        const std::size_t m = removeLineBreaks(text.data(), text.size(), chars.data());
+        k->decodeQuads(chars.data(), m, out.data());
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(n));
+    state.SetLabel(k->name);
+}
+
+// The group decoding alone, on text without line breaks.
+void decodeQuadsOnly(benchmark::State &state) {
+    const Kernels *k = kernelsFor(state);
+    if (k == nullptr) {
+        state.SkipWithError("no AVX2 on this CPU");
+        return;
+    }
+    const auto n = static_cast<std::size_t>(state.range(0)) / 3 * 3;
+    const auto bytes = randomBytes(n);
+    std::vector<char> text(encodedLength(n));
+    encode(bytes.data(), n, text.data());
+    const std::size_t m = removeLineBreaks(text.data(), text.size(), text.data());
+    std::vector<std::uint8_t> out(n);
+    for (auto _ : state) {
+        k->decodeQuads(text.data(), m, out.data());
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(n));
+    state.SetLabel(k->name);
+}
+
+constexpr std::int64_t kMiB = 1 << 20;
+
+void sizes(benchmark::internal::Benchmark *b) {
+    for (std::int64_t kernel : {0, 1}) {
+        b->Args({kMiB, kernel});
+        b->Args({256 * kMiB, kernel});
+    }
+    b->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(encodeLines)->Apply(sizes);
+BENCHMARK(decodeText)->Apply(sizes);
+BENCHMARK(decodeQuadsOnly)->Apply(sizes);
+
+}  // namespace
+
+BENCHMARK_MAIN();

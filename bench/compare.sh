@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Times kavrelcli against coreutils base64 on one random file, alternating the tools in
+# one run; each tool decodes its own output. Prints the median times, the ratios
+# (coreutils time / kavrelcli time, above 1 means kavrelcli is faster) and the peak
+# resident memory of each tool.
+#   bench/compare.sh [MiB] [rounds]        defaults: 256 MiB, 7 rounds
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+mib=${1:-256}
+rounds=${2:-7}
+cli=build/app/cli/kavrelcli
+if [ ! -x "$cli" ]; then
+    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+    cmake --build build --target kavrelcli >/dev/null
+fi
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/kavrel-compare.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+head -c "$((mib * 1024 * 1024))" /dev/urandom >"$work/in.bin"
+
+# run NAME OUTPUT COMMAND...: appends "seconds kib" for NAME; OUTPUT is removed first
+# so that every tool writes a fresh file.
+run() {
+    local name=$1 output=$2
+    shift 2
+    rm -f "$output"
+    sync
+    local start end
+    start=$(date +%s%N)
+    /usr/bin/time -f "%M" -o "$work/mem" "$@"
+    end=$(date +%s%N)
+    echo "$(((end - start) / 1000)) $(cat "$work/mem")" >>"$work/$name"
+}
+
+for ((i = 0; i < rounds; i++)); do
+    run kavrel-encode "$work/k.b64" "$cli" encode "$work/in.bin" "$work/k.b64"
+    run core-encode "$work/c.b64" sh -c "exec base64 -w 72 '$work/in.bin' >'$work/c.b64'"
+    run kavrel-decode "$work/k.out" "$cli" decode "$work/k.b64" "$work/k.out"
+    run core-decode "$work/c.out" sh -c "exec base64 -d '$work/c.b64' >'$work/c.out'"
+done
+cmp -s "$work/in.bin" "$work/k.out" || { echo "kavrelcli did not give the input back" >&2; exit 1; }
+cmp -s "$work/in.bin" "$work/c.out" || { echo "coreutils did not give the input back" >&2; exit 1; }
+
+median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+field() { awk -v f="$2" '{ print $f }' "$work/$1"; }
+
+printf '%s MiB, %s rounds, median wall time and peak resident memory\n' "$mib" "$rounds"
+for op in encode decode; do
+    k=$(field "kavrel-$op" 1 | median)
+    c=$(field "core-$op" 1 | median)
+    km=$(field "kavrel-$op" 2 | sort -n | tail -1)
+    cm=$(field "core-$op" 2 | sort -n | tail -1)
+    awk -v op="$op" -v k="$k" -v c="$c" -v km="$km" -v cm="$cm" 'BEGIN {
+        printf "%s: kavrelcli %.3f s, %.1f MiB | coreutils %.3f s, %.1f MiB | ratio %.2f\n",
+               op, k / 1e6, km / 1024, c / 1e6, cm / 1024, c / k }'
+done
