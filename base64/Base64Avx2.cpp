@@ -1,24 +1,15 @@
 // AVX2 versions of the Base64 inner loops. Built with -mavx2 and only called after the
 // dispatcher has checked that the CPU supports AVX2.
-#include "Base64Kernels.h"
-
 #include <immintrin.h>
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 
-// Base64Kernels.h holds these; repeated so the file also builds on its own.
-namespace kavrel::b64 {
-void encodeLinesAvx2(const std::uint8_t *src, std::size_t lines, char *dst);
-void decodeQuadsAvx2(const char *src, std::size_t n, std::uint8_t *dst);
-}  // namespace kavrel::b64
+#include "Base64Codec.h"
+#include "Base64Kernels.h"
 
 namespace kavrel::b64 {
 namespace {
-
-constexpr std::size_t kLineBytes = 54;
-constexpr std::size_t kLineStride = 74;  // 72 characters, then CR LF
 
 // Unaligned loads and stores; the buffers come from callers with byte alignment only.
 inline __m128i load128(const void *p) {
@@ -33,8 +24,6 @@ inline void store128(void *p, __m128i v) {
 inline void store256(void *p, __m256i v) {
     _mm256_storeu_si256(static_cast<__m256i *>(p), v);
 }
-
-// ---- Encoding ----
 
 // Each 3-byte group must sit in a 32-bit lane as b1 b0 b2 b1. The masks pick the four
 // 6-bit fields out of the two 16-bit halves and the multiplies move each to the bottom
@@ -96,8 +85,6 @@ inline __m128i encodeLineEnd(const std::uint8_t *line) {
     return _mm_or_si128(chars, _mm_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, '\r', '\n'));
 }
 
-// ---- Decoding ----
-
 // Characters -> sextets, with every byte outside the alphabet forced to 0.
 // Validity: a character is in the alphabet iff the class bits of its low nibble and of its
 // high nibble share no bit. Value: add a per-high-nibble offset, with '/' (the only
@@ -141,25 +128,6 @@ inline __m256i packSextets(__m256i sextets) {
     return _mm256_permutevar8x32_epi32(bytes, _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 3, 7));
 }
 
-constexpr std::array<std::uint8_t, 256> kSextetOf = [] {
-    constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::array<std::uint8_t, 256> t{};
-    for (std::uint8_t i = 0; i < 64; ++i) {
-        t[static_cast<unsigned char>(alphabet[i])] = i;
-    }
-    return t;
-}();
-
-inline void decodeQuadScalar(const char *src, std::uint8_t *dst) {
-    const std::uint32_t v = (std::uint32_t{kSextetOf[static_cast<unsigned char>(src[0])]} << 18) |
-                            (std::uint32_t{kSextetOf[static_cast<unsigned char>(src[1])]} << 12) |
-                            (std::uint32_t{kSextetOf[static_cast<unsigned char>(src[2])]} << 6) |
-                            std::uint32_t{kSextetOf[static_cast<unsigned char>(src[3])]};
-    dst[0] = static_cast<std::uint8_t>(v >> 16);
-    dst[1] = static_cast<std::uint8_t>(v >> 8);
-    dst[2] = static_cast<std::uint8_t>(v);
-}
-
 }  // namespace
 
 void encodeLinesAvx2(const std::uint8_t *src, std::size_t lines, char *dst) {
@@ -170,7 +138,7 @@ void encodeLinesAvx2(const std::uint8_t *src, std::size_t lines, char *dst) {
         store256(dst + 32, encode24(src + 24));
         store128(dst + 58, encodeLineEnd(src));
         src += kLineBytes;
-        dst += kLineStride;
+        dst += kLineTotal;
     }
 }
 
@@ -203,11 +171,8 @@ void decodeQuadsAvx2(const char *src, std::size_t n, std::uint8_t *dst) {
         dst += 24;
         left -= 32;
     }
-    for (; left >= 4; left -= 4) {
-        decodeQuadScalar(src, dst);
-        src += 4;
-        dst += 3;
-    }
+    // Fewer than 32 characters are left: the portable loop finishes them.
+    decodeQuadsPortable(src, left, dst);
 }
 
 }  // namespace kavrel::b64

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <exception>
 #include <filesystem>
 #include <system_error>
 
@@ -68,8 +69,13 @@ bool ReplacementFile::commit() {
         }
     }
     std::error_code error;
-    std::filesystem::rename(temporary_.filesystemFileName(), QFile(target_).filesystemFileName(),
-                            error);
+    try {
+        std::filesystem::rename(temporary_.filesystemFileName(),
+                                QFile(target_).filesystemFileName(), error);
+    } catch (const std::exception &) {
+        // A name the file system cannot spell, such as one with a lone surrogate.
+        error = std::make_error_code(std::errc::invalid_argument);
+    }
     if (error) {
         discard();
         return false;

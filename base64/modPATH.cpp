@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <exception>
 #include <filesystem>
 #include <system_error>
 
@@ -14,7 +15,11 @@ bool FileExists(const QString &stPath) {
         return false;
     }
     std::error_code error;
-    static_cast<void>(std::filesystem::file_size(QFile(stPath).filesystemFileName(), error));
+    try {
+        static_cast<void>(std::filesystem::file_size(QFile(stPath).filesystemFileName(), error));
+    } catch (const std::exception &) {
+        return false;  // a name the file system cannot spell, such as a lone surrogate
+    }
     return !error;
 }
 

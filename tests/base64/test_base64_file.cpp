@@ -193,6 +193,16 @@ TEST(FileCodec, FoldersAndMissingFoldersFail) {
     EXPECT_TRUE(QDir(dir.path("folder")).isEmpty());
 }
 
+TEST(FileCodec, NamesTheFileSystemCannotSpellFailCleanly) {
+    TempDir dir;
+    const QString in = dir.write("in", "abcdef");
+    const QString lone = dir.path("out") + QChar(0xD800);
+    clsBASE64 engine;
+    EXPECT_FALSE(engine.EncodeFile(in, lone, kOverwrite));
+    EXPECT_FALSE(engine.EncodeFile(lone, dir.path("out"), kOverwrite));
+    EXPECT_EQ(dir.entries(), QStringList({"in"}));
+}
+
 TEST(FileCodec, UnreadableInputFails) {
     if (geteuid() == 0) {
         GTEST_SKIP() << "root reads every file";

@@ -16,6 +16,7 @@ TEST(FileExists, TrueOnlyForFilesWhoseLengthCanBeRead) {
     EXPECT_FALSE(modPATH::FileExists(dir.path("")));  // a folder
     EXPECT_FALSE(modPATH::FileExists(""));
     EXPECT_FALSE(modPATH::FileExists(QString::fromLatin1("bad\0name", 8)));
+    EXPECT_FALSE(modPATH::FileExists(dir.path("lone") + QChar(0xD800)));
 }
 
 struct NameRow {
