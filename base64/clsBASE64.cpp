@@ -115,19 +115,20 @@ bool clsBASE64::IsBase64(const QString &stData) const {
 
 bool clsBASE64::EncodeFile(const QString &stInFile, const QString &stOutFile,
                            const bool &blOverWrite) {
-    const FileConversion result = convertFile(Direction::Encode, stInFile, stOutFile, blOverWrite);
-    if (result.converted) {
-        m_encSuccess = *result.converted;
-    }
-    m_lastFileOutcome = result.outcome;
-    return result.outcome == FileOutcome::Written;
+    return ConvertFile(Direction::Encode, stInFile, stOutFile, blOverWrite, m_encSuccess);
 }
 
 bool clsBASE64::DecodeFile(const QString &stInFile, const QString &stOutFile,
                            const bool &blOverWrite) {
-    const FileConversion result = convertFile(Direction::Decode, stInFile, stOutFile, blOverWrite);
+    return ConvertFile(Direction::Decode, stInFile, stOutFile, blOverWrite, m_decSuccess);
+}
+
+bool clsBASE64::ConvertFile(Direction direction, const QString &stInFile, const QString &stOutFile,
+                            bool blOverWrite, bool &successFlag) {
+    const FileConversion result = convertFile(direction, stInFile, stOutFile, blOverWrite);
+    // The flag moves only when the conversion ran, as the text conversion would move it.
     if (result.converted) {
-        m_decSuccess = *result.converted;
+        successFlag = *result.converted;
     }
     m_lastFileOutcome = result.outcome;
     return result.outcome == FileOutcome::Written;

@@ -46,6 +46,8 @@ public:
 
 private:
     static QString StripWhitespace(const QString &stData);
+    bool ConvertFile(kavrel::b64::Direction direction, const QString &stInFile,
+                     const QString &stOutFile, bool blOverWrite, bool &successFlag);
 
     bool m_encSuccess = false;
     bool m_decSuccess = false;

@@ -22,14 +22,23 @@ std::vector<std::uint8_t> randomBytes(std::size_t n) {
     return bytes;
 }
 
-const Kernels *kernelsFor(const benchmark::State &state) {
-    return state.range(1) == 0 ? &portableKernels() : avx2Kernels();
+// The kernels the second argument names, or nullptr (and the run skipped) when absent.
+const Kernels *kernelsFor(benchmark::State &state) {
+    const Kernels *k = state.range(1) == 0 ? &portableKernels() : avx2Kernels();
+    if (k == nullptr) {
+        state.SkipWithError("no AVX2 on this CPU");
+    }
+    return k;
+}
+
+void report(benchmark::State &state, const Kernels &k, std::size_t bytesPerIteration) {
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytesPerIteration));
+    state.SetLabel(k.name);
 }
 
 void encodeLines(benchmark::State &state) {
     const Kernels *k = kernelsFor(state);
     if (k == nullptr) {
-        state.SkipWithError("no AVX2 on this CPU");
         return;
     }
     const auto n = static_cast<std::size_t>(state.range(0)) / kLineBytes * kLineBytes;
@@ -40,15 +49,13 @@ void encodeLines(benchmark::State &state) {
         benchmark::DoNotOptimize(text.data());
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(n));
-    state.SetLabel(k->name);
+    report(state, *k, n);
 }
 
 // Decoding of the file format: line breaks dropped, then groups of four decoded.
 void decodeText(benchmark::State &state) {
     const Kernels *k = kernelsFor(state);
     if (k == nullptr) {
-        state.SkipWithError("no AVX2 on this CPU");
         return;
     }
     const auto n = static_cast<std::size_t>(state.range(0)) / kLineBytes * kLineBytes;
@@ -63,15 +70,13 @@ void decodeText(benchmark::State &state) {
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(n));
-    state.SetLabel(k->name);
+    report(state, *k, n);
 }
 
 // The group decoding alone, on text without line breaks.
 void decodeQuadsOnly(benchmark::State &state) {
     const Kernels *k = kernelsFor(state);
     if (k == nullptr) {
-        state.SkipWithError("no AVX2 on this CPU");
         return;
     }
     const auto n = static_cast<std::size_t>(state.range(0)) / 3 * 3;
@@ -85,8 +90,7 @@ void decodeQuadsOnly(benchmark::State &state) {
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(n));
-    state.SetLabel(k->name);
+    report(state, *k, n);
 }
 
 constexpr std::int64_t kMiB = 1 << 20;
