@@ -25,5 +25,5 @@ echo "== fuzz targets, ${KAVREL_FUZZ_SECONDS:=30} s each"
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_COMPILER=clang++ -DKAVREL_BUILD_TESTS=OFF \
     -DKAVREL_BUILD_BENCH=OFF -DKAVREL_BUILD_FUZZ=ON >/dev/null
-cmake --build build-fuzz -j "$jobs"
+cmake --build build-fuzz -j "$jobs" --target fuzz_decode fuzz_roundtrip
 ./fuzz/run-all.sh build-fuzz "$KAVREL_FUZZ_SECONDS"

@@ -1,0 +1,93 @@
+#include "VirtualKeys.h"
+
+namespace kavrel {
+
+short virtualKeyCode(int qtKey) {
+    if ((qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) || (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)) {
+        return static_cast<short>(qtKey);  // same codes as ASCII capitals and digits
+    }
+    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24) {
+        return static_cast<short>(vk::F1 + (qtKey - Qt::Key_F1));
+    }
+    switch (qtKey) {
+        case Qt::Key_Backspace:
+            return vk::Back;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            return vk::Tab;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return vk::Return;
+        case Qt::Key_Shift:
+            return vk::Shift;
+        case Qt::Key_Control:
+            return vk::Control;
+        case Qt::Key_Alt:
+            return vk::Menu;
+        case Qt::Key_Escape:
+            return vk::Escape;
+        case Qt::Key_Space:
+            return vk::Space;
+        case Qt::Key_PageUp:
+            return vk::Prior;
+        case Qt::Key_PageDown:
+            return vk::Next;
+        case Qt::Key_End:
+            return vk::End;
+        case Qt::Key_Home:
+            return vk::Home;
+        case Qt::Key_Left:
+            return vk::Left;
+        case Qt::Key_Up:
+            return vk::Up;
+        case Qt::Key_Right:
+            return vk::Right;
+        case Qt::Key_Down:
+            return vk::Down;
+        case Qt::Key_Insert:
+            return vk::Insert;
+        case Qt::Key_Delete:
+            return vk::Delete;
+        default:
+            return 0;
+    }
+}
+
+short shiftMask(Qt::KeyboardModifiers modifiers) {
+    short mask = 0;
+    if (modifiers & Qt::ShiftModifier) {
+        mask |= 1;
+    }
+    if (modifiers & Qt::ControlModifier) {
+        mask |= 2;
+    }
+    if (modifiers & Qt::AltModifier) {
+        mask |= 4;
+    }
+    return mask;
+}
+
+short mouseButtonCode(Qt::MouseButton button) {
+    switch (button) {
+        case Qt::LeftButton:
+            return 1;
+        case Qt::RightButton:
+            return 2;
+        case Qt::MiddleButton:
+            return 4;
+        default:
+            return 0;
+    }
+}
+
+short mouseButtonsMask(Qt::MouseButtons buttons) {
+    short mask = 0;
+    for (Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+        if (buttons & b) {
+            mask = static_cast<short>(mask | mouseButtonCode(b));
+        }
+    }
+    return mask;
+}
+
+}  // namespace kavrel
