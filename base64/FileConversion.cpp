@@ -143,7 +143,7 @@ FileConversion convertFile(Direction direction, const QString &inFile, const QSt
         return convert(direction, inFile, outFile, overwrite, blockBytes);
     } catch (const std::bad_alloc &) {
         // The buffers and the temporary file are released on the way out.
-        return {FileOutcome::CannotRead, std::nullopt};
+        return {FileOutcome::OutOfMemory, std::nullopt};
     }
 }
 

@@ -19,6 +19,7 @@ enum class FileOutcome {
     NotDecodable,   // the text did not decode, or decodes to fewer than two bytes
     NotPermitted,   // the caller did not allow writing the output
     CannotReplace,  // the output could not be written or put in place
+    OutOfMemory,    // the buffers could not be had
 };
 
 struct FileConversion {

@@ -13,12 +13,12 @@ ReplacementFile::ReplacementFile(const QString &target) : target_(target) {
     if (info.isDir() || (info.exists() && isReadOnly(target))) {
         return;
     }
-    // A hidden name next to the target: the rename then stays inside one file system.
-    const QString stem =
-        info.absolutePath() + QLatin1String("/.") + info.fileName() + QLatin1String(".kavrel-");
+    // A short hidden name next to the target: the rename then stays inside one file
+    // system, and a target name near the file system's limit still leaves room for it.
+    const QString stem = info.absolutePath() + QLatin1String("/.kavrel-");
     for (int attempt = 0; attempt < 16; ++attempt) {
         const quint64 suffix = QRandomGenerator::global()->generate64();
-        const QString name = stem + QString::number(suffix, 36);
+        const QString name = stem + QString::number(suffix, 36) + QLatin1String(".tmp");
         temporary_.setFileName(name);
         if (temporary_.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
             return;

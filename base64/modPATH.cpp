@@ -24,11 +24,13 @@ bool FileExists(const QString &stPath) {
 }
 
 QString GetFileName(const QString &stPath) {
-    const qsizetype cut = stPath.lastIndexOf(QDir::separator());
+    // Qt spells paths with "/" on every platform; on Windows that is a separator too.
+    const QString path = QDir::toNativeSeparators(stPath);
+    const qsizetype cut = path.lastIndexOf(QDir::separator());
     if (cut < 0) {
         return QString();
     }
-    return kavrel::b64::trimSpaces(stPath.mid(cut + 1));
+    return kavrel::b64::trimSpaces(path.mid(cut + 1));
 }
 
 }  // namespace modPATH

@@ -9,9 +9,9 @@ namespace modPATH {
 // folder, not an empty or malformed path.
 bool FileExists(const QString &stPath);
 
-// The part of the path after its last separator of this platform (backslash on Windows,
-// slash elsewhere), without leading and trailing spaces; "" when the path is empty or
-// holds no separator.
+// The part of the path after its last separator of this platform (backslash or slash on
+// Windows, slash elsewhere), without leading and trailing spaces; "" when the path is
+// empty or holds no separator.
 QString GetFileName(const QString &stPath);
 
 }  // namespace modPATH

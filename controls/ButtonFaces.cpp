@@ -11,8 +11,9 @@ constexpr ColorRef kCaptionFrame = rgbRef(153, 153, 204);
 
 // Nearest whole number of ratio * row, halves to even, with the ratio in single precision.
 int gradientStep(double ratio, int row) {
+    // The product itself is exact in double precision; only the ratio is single.
     const float f = static_cast<float>(ratio);
-    return static_cast<int>(std::nearbyint(f * static_cast<float>(row)));
+    return static_cast<int>(std::nearbyint(static_cast<double>(f) * row));
 }
 
 ColorRef shade(ColorRef c, int d) {

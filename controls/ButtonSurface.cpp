@@ -6,12 +6,17 @@
 
 namespace kavrel {
 
-void ButtonSurface::resize(int width, int height) {
+void ButtonSurface::resize(int width, int height, ColorRef background) {
     if (width == image_.width() && height == image_.height()) {
         return;
     }
-    image_ = QImage(std::max(width, 0), std::max(height, 0), QImage::Format_RGB32);
-    image_.fill(Qt::black);
+    QImage resized(std::max(width, 0), std::max(height, 0), QImage::Format_RGB32);
+    resized.fill(toQColor(background));
+    if (!image_.isNull() && !resized.isNull()) {
+        QPainter painter(&resized);
+        painter.drawImage(0, 0, image_);
+    }
+    image_ = std::move(resized);
 }
 
 void ButtonSurface::clear(ColorRef colour) {

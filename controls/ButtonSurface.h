@@ -21,7 +21,8 @@ struct Box {
 
 class ButtonSurface {
 public:
-    void resize(int width, int height);
+    // Keeps the picture drawn so far in the top left corner; new area gets the colour.
+    void resize(int width, int height, ColorRef background);
     int width() const { return image_.width(); }
     int height() const { return image_.height(); }
     const QImage &image() const { return image_; }

@@ -178,7 +178,7 @@ void XPCmdButton::paintEvent(QPaintEvent *) {
 void XPCmdButton::resizeEvent(QResizeEvent *) {
     const int w = width();
     const int h = height();
-    m_surface.resize(w, h);
+    m_surface.resize(w, h, m_palette.face);
     m_textRect = {0, 0, w, h};
     m_offsetTextRect = {2, 2, w, h};
     m_focusRect = {4, 4, w - 4, h - 4};
@@ -402,6 +402,29 @@ void XPCmdButton::TimedPress() {
     } else {
         Redraw(0, false);
     }
+}
+
+// A disabled or hidden widget gets no more pointer moves, so it would never see the
+// pointer leave: it lets go of the mouse now, or the whole application would lose it.
+void XPCmdButton::stopHovering() {
+    m_isHovering = false;
+    if (QWidget::mouseGrabber() == this) {
+        m_surface.setBold(m_savedFontBold);
+        RestoreWidth();
+        releaseMouse();
+    }
+}
+
+void XPCmdButton::changeEvent(QEvent *event) {
+    if (event->type() == QEvent::EnabledChange && !isEnabled()) {
+        stopHovering();
+    }
+    QWidget::changeEvent(event);
+}
+
+void XPCmdButton::hideEvent(QHideEvent *event) {
+    stopHovering();
+    QWidget::hideEvent(event);
 }
 
 void XPCmdButton::focusInEvent(QFocusEvent *) {

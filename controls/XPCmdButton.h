@@ -117,6 +117,8 @@ protected:
     void keyReleaseEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void ComputeSchemeColors();
@@ -126,6 +128,7 @@ private:
     void ApplyHoverWidth();
     void RestoreWidth();
     void drawHoverFace();
+    void stopHovering();
     void pressSteps(short button, short shift, float x, float y);
     void releaseSteps(short button, short shift, float x, float y);
     void clickSteps();

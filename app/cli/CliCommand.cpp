@@ -49,6 +49,8 @@ std::string failureText(b64::FileOutcome outcome, b64::Direction direction, cons
         case FileOutcome::NotPermitted:
         case FileOutcome::CannotReplace:
             return "cannot replace " + local(out);
+        case FileOutcome::OutOfMemory:
+            return "out of memory";
     }
     return "conversion failed";
 }

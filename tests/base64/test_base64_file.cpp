@@ -193,6 +193,16 @@ TEST(FileCodec, FoldersAndMissingFoldersFail) {
     EXPECT_TRUE(QDir(dir.path("folder")).isEmpty());
 }
 
+TEST(FileCodec, TargetNamesNearTheFileSystemsLimitAreWritten) {
+    TempDir dir;
+    const QString name(250, u'n');
+    clsBASE64 engine;
+    ASSERT_TRUE(engine.EncodeFile(dir.write("in", "abcdef"), dir.path(name), kOverwrite));
+    EXPECT_EQ(readAll(dir.path(name)), "YWJjZGVm");
+    ASSERT_TRUE(engine.EncodeFile(dir.path("in"), dir.path(name), kOverwrite)) << "replaced";
+    EXPECT_EQ(dir.entries(), QStringList({"in", name}));
+}
+
 TEST(FileCodec, NamesTheFileSystemCannotSpellFailCleanly) {
     TempDir dir;
     const QString in = dir.write("in", "abcdef");

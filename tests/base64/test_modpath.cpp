@@ -44,10 +44,13 @@ INSTANTIATE_TEST_SUITE_P(Table, GetFileNameTest,
                                            NameRow{"report.pdf", ""}, NameRow{"", ""},
                                            NameRow{"/data/", ""}, NameRow{"/data/   ", ""}));
 
-TEST(GetFileName, TheOtherPlatformsSeparatorIsPartOfTheName) {
-    const QChar other = QDir::separator() == u'/' ? u'\\' : u'/';
-    const QString path = QString("x") + QDir::separator() + "a" + other + "b";
-    EXPECT_EQ(modPATH::GetFileName(path), QString("a") + other + "b");
+TEST(GetFileName, ABackslashSeparatesOnlyOnWindows) {
+    const QString name = modPATH::GetFileName("/data/a\\b.txt");
+    if (QDir::separator() == u'/') {
+        EXPECT_EQ(name, "a\\b.txt") << "a backslash is part of a Linux name";
+    } else {
+        EXPECT_EQ(name, "b.txt");
+    }
 }
 
 }  // namespace

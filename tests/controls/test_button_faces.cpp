@@ -109,8 +109,11 @@ TEST_F(Type3, NormalGradientRoundsHalvesToEven) {
     // Gradient base shadeP((200,200,200), +48) = (248, 248, 250).
     EXPECT_EQ(pixelAt(*button, 0, 0), 0x00C8C8C8u) << "row 0 keeps the face";
     EXPECT_EQ(pixelAt(*button, 0, 1), rgbRef(247, 247, 249));
-    // Row 15: 25/30 in single precision times 15 is 12.5, which rounds to 12.
+    // The ratio 25/30 is taken in single precision (0.83333331); its products with the
+    // rows are rounded as they are: 7.4999998 at row 9 gives 7, not 8.
+    EXPECT_EQ(pixelAt(*button, 3, 9), rgbRef(241, 241, 241));
     EXPECT_EQ(pixelAt(*button, 3, 15), rgbRef(236, 236, 235));
+    EXPECT_EQ(pixelAt(*button, 3, 21), rgbRef(231, 231, 228));
     EXPECT_EQ(pixelAt(*button, 0, 29), rgbRef(224, 224, 219)) << "row 29 shaded by -24";
     EXPECT_EQ(pixelAt(*button, 5, 0), kOutline);
     EXPECT_EQ(pixelAt(*button, 0, 5), kOutline);

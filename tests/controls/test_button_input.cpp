@@ -114,6 +114,35 @@ TEST_F(ButtonInput, LeavingReleasesTheGrabAndDrawsTheNormalFace) {
     EXPECT_EQ(button->currentState(), 0);
 }
 
+TEST_F(ButtonInput, DisablingAHoveredButtonLetsGoOfTheMouse) {
+    XPCmdButton *other = host.add(20, 100, 186, 30);
+    Recorder r(other);
+    QTest::mouseMove(button, QPoint(50, 15));
+    ASSERT_EQ(QWidget::mouseGrabber(), button);
+    button->setButtonEnabled(false);
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+    EXPECT_FALSE(button->isHovering());
+    // The rest of the window still takes the mouse.
+    QTest::mouseClick(host.window().windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      other->mapTo(&host.window(), QPoint(50, 15)));
+    EXPECT_EQ(r.clicks, 1);
+}
+
+TEST_F(ButtonInput, HidingAHoveredButtonLetsGoOfTheMouse) {
+    QTest::mouseMove(button, QPoint(50, 15));
+    ASSERT_EQ(QWidget::mouseGrabber(), button);
+    button->hide();
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+}
+
+TEST_F(ButtonInput, AResizeWhileHoveringKeepsTheLastPicture) {
+    QTest::mouseMove(button, QPoint(50, 15));
+    ASSERT_EQ(button->currentState(), 1);
+    button->resize(220, 30);
+    EXPECT_EQ(pixelAt(*button, 0, 0), kSh) << "the hover face is still there";
+    EXPECT_EQ(pixelAt(*button, 200, 15), button->colors().face) << "new area in the face colour";
+}
+
 TEST_F(ButtonInput, EnteringWithAButtonHeldDrawsNothing) {
     const int drawn = button->drawingCount();
     sendMove(button, QPointF(50, 15), Qt::LeftButton);
