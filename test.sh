@@ -21,6 +21,9 @@ cmake --build build-sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -L engine
 
+echo "== Windows backends, cross-built with mingw-w64, under Wine"
+./tools/run-windows-tests.sh build-windows
+
 echo "== fuzz targets, ${KAVREL_FUZZ_SECONDS:=30} s each"
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_COMPILER=clang++ -DKAVREL_BUILD_TESTS=OFF \

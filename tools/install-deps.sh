@@ -10,6 +10,8 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
     coreutils time
+    fonts-wine pci.ids
+    g++-mingw-w64-x86-64 wine wine64
 )
 
 missing=()

@@ -1,0 +1,16 @@
+# The program's version block, set once here: the generated header, the Windows version
+# resource and the About window's credits all read these values.
+set(KAVREL_VERSION_NUMERIC "${PROJECT_VERSION_MAJOR},${PROJECT_VERSION_MINOR},${PROJECT_VERSION_PATCH},0")
+set(KAVREL_VERSION_STRING "1.03")
+set(KAVREL_FILE_DESCRIPTION "Kavrel for Windows")
+set(KAVREL_INTERNAL_NAME "kavrelapp")
+set(KAVREL_ORIGINAL_FILENAME "kavrelapp.exe")
+set(KAVREL_PRODUCT_NAME "kavrelapp.exe")
+set(KAVREL_COMMENTS "Thank you for using our product!")
+# The maker: a name of our own; its addresses live under a reserved example domain.
+set(KAVREL_COMPANY_NAME "Kavrel Works")
+set(KAVREL_LEGAL_COPYRIGHT "Copyright (C) 2026 Kavrel Works. All rights reserved.")
+set(KAVREL_LEGAL_TRADEMARKS "Kavrel is a trademark of Kavrel Works.")
+set(KAVREL_PRODUCT_PAGE "https://www.kavrel.example/kavrel/")
+set(KAVREL_WEBSITE "https://www.kavrel.example/")
+set(KAVREL_SUPPORT_MAIL "support@kavrel.example")

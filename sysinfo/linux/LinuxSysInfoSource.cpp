@@ -1,0 +1,372 @@
+#include "LinuxSysInfoSource.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdio>
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <system_error>
+#include <utility>
+
+#include "PlatformSource.h"
+
+namespace kavrel::sysinfo {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kWhitespace = " \t\r\n";
+
+std::string_view trimWhitespace(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(kWhitespace);
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(kWhitespace) - first + 1);
+}
+
+// Calls `line` for each line of the text, without its line break.
+template <typename Line>
+void forEachLine(std::string_view text, Line line) {
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        line(text.substr(0, end));
+        if (end == std::string_view::npos) {
+            break;
+        }
+        text.remove_prefix(end + 1);
+    }
+}
+
+std::optional<std::string> readFile(const fs::path &path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    // /proc files report a size of zero, so read until the end rather than by size.
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) {
+        return std::nullopt;
+    }
+    return std::move(text).str();
+}
+
+std::optional<std::string> readFirstFile(const fs::path &root,
+                                         std::initializer_list<std::string_view> paths) {
+    for (const std::string_view path : paths) {
+        if (std::optional<std::string> text = readFile(root / path)) {
+            return text;
+        }
+    }
+    return std::nullopt;
+}
+
+// The value of an os-release assignment, or nullopt when its quotes do not close.
+std::optional<std::string> unquoteOsReleaseValue(std::string_view value) {
+    if (value.empty() || (value.front() != '"' && value.front() != '\'')) {
+        return std::string(trimWhitespace(value));
+    }
+    const char quote = value.front();
+    std::string result;
+    for (std::size_t i = 1; i < value.size(); ++i) {
+        const char c = value[i];
+        if (c == quote) {
+            return result;
+        }
+        // Inside double quotes a backslash escapes ", \, $ and ` as in a shell; before
+        // anything else it stays.
+        if (quote == '"' && c == '\\' && i + 1 < value.size() &&
+            std::string_view("\"\\$`").find(value[i + 1]) != std::string_view::npos) {
+            ++i;
+        }
+        result += value[i];
+    }
+    return std::nullopt;
+}
+
+std::optional<std::uint16_t> parseId16(std::string_view text) {
+    const std::optional<std::uint32_t> id = parseSysfsHex(text);
+    if (!id || *id > std::numeric_limits<std::uint16_t>::max()) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint16_t>(*id);
+}
+
+// A pci.ids entry line "1234  Name": the id and the name.
+std::optional<std::pair<std::uint16_t, std::string_view>> parsePciIdsEntry(std::string_view line) {
+    if (line.size() < 6 || (line[4] != ' ' && line[4] != '\t')) {
+        return std::nullopt;
+    }
+    std::uint16_t id = 0;
+    const char *end = line.data() + 4;
+    const auto [stop, error] = std::from_chars(line.data(), end, id, 16);
+    if (error != std::errc() || stop != end) {
+        return std::nullopt;
+    }
+    return std::pair{id, trimWhitespace(line.substr(4))};
+}
+
+std::string hex4(std::uint16_t id) {
+    std::array<char, 8> digits{};
+    std::snprintf(digits.data(), digits.size(), "%04x", static_cast<unsigned>(id));
+    return digits.data();
+}
+
+}  // namespace
+
+std::map<std::string, std::string> parseOsRelease(std::string_view text) {
+    std::map<std::string, std::string> values;
+    forEachLine(text, [&values](std::string_view line) {
+        line = trimWhitespace(line);
+        const std::size_t equals = line.find('=');
+        if (line.empty() || line.front() == '#' || equals == 0 ||
+            equals == std::string_view::npos) {
+            return;
+        }
+        if (std::optional<std::string> value = unquoteOsReleaseValue(line.substr(equals + 1))) {
+            values[std::string(line.substr(0, equals))] = std::move(*value);
+        }
+    });
+    return values;
+}
+
+std::string osCaption(const std::map<std::string, std::string> &osRelease) {
+    for (const char *key : {"PRETTY_NAME", "NAME"}) {
+        const auto found = osRelease.find(key);
+        if (found != osRelease.end() && !found->second.empty()) {
+            return found->second;
+        }
+    }
+    return "Linux";
+}
+
+std::vector<std::optional<std::string>> parseCpuInfo(std::string_view text) {
+    std::vector<std::optional<std::string>> names;
+    std::map<std::string_view, std::string_view> block;
+    const auto endBlock = [&names, &block] {
+        if (block.empty()) {
+            return;
+        }
+        std::optional<std::string> name;
+        for (const std::string_view key : {"model name", "Processor", "cpu"}) {
+            const auto found = block.find(key);
+            if (found != block.end()) {
+                name = std::string(found->second);
+                break;
+            }
+        }
+        names.push_back(std::move(name));
+        block.clear();
+    };
+    forEachLine(text, [&block, &endBlock](std::string_view line) {
+        if (trimWhitespace(line).empty()) {
+            endBlock();
+            return;
+        }
+        const std::size_t colon = line.find(':');
+        if (colon != std::string_view::npos) {
+            // Keys are padded with tabs up to the colon.
+            block.emplace(trimWhitespace(line.substr(0, colon)),
+                          trimWhitespace(line.substr(colon + 1)));
+        }
+    });
+    endBlock();
+    return names;
+}
+
+std::optional<std::uint64_t> parseMemInfo(std::string_view text) {
+    std::optional<std::uint64_t> bytes;
+    forEachLine(text, [&bytes](std::string_view line) {
+        constexpr std::string_view key = "MemTotal:";
+        if (bytes || !line.starts_with(key)) {
+            return;
+        }
+        const std::string_view rest = trimWhitespace(line.substr(key.size()));
+        std::uint64_t amount = 0;
+        const auto [stop, error] = std::from_chars(rest.data(), rest.data() + rest.size(), amount);
+        if (error != std::errc() || stop == rest.data()) {
+            return;
+        }
+        const std::string_view unit =
+            trimWhitespace(rest.substr(static_cast<std::size_t>(stop - rest.data())));
+        if (unit.empty()) {
+            bytes = amount;
+        } else if (unit == "kB" && amount <= std::numeric_limits<std::uint64_t>::max() / 1024) {
+            // The kernel's "kB" is 1024 bytes.
+            bytes = amount * 1024;
+        }
+    });
+    return bytes;
+}
+
+std::optional<std::uint32_t> parseSysfsHex(std::string_view text) {
+    text = trimWhitespace(text);
+    if (text.starts_with("0x") || text.starts_with("0X")) {
+        text.remove_prefix(2);
+    }
+    std::uint32_t value = 0;
+    const auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), value, 16);
+    if (text.empty() || error != std::errc() || stop != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+PciIdNames parsePciIds(std::string_view text, std::uint16_t vendorId, std::uint16_t deviceId) {
+    PciIdNames names;
+    bool inVendor = false;
+    bool done = false;
+    forEachLine(text, [&](std::string_view line) {
+        if (done || line.empty() || line.front() == '#') {
+            return;
+        }
+        if (line.front() != '\t') {
+            // A line at the margin starts the next vendor (or the class list at the end).
+            if (inVendor) {
+                done = true;
+                return;
+            }
+            const auto entry = parsePciIdsEntry(line);
+            if (entry && entry->first == vendorId) {
+                names.vendor = std::string(entry->second);
+                inVendor = true;
+            }
+            return;
+        }
+        // Subsystem lines carry two tabs.
+        if (!inVendor || line.starts_with("\t\t")) {
+            return;
+        }
+        const auto entry = parsePciIdsEntry(line.substr(1));
+        if (entry && entry->first == deviceId) {
+            names.device = std::string(entry->second);
+            done = true;
+        }
+    });
+    return names;
+}
+
+std::string pciDeviceName(const PciIdNames &names, std::uint16_t vendorId, std::uint16_t deviceId) {
+    if (!names.vendor) {
+        return "Device " + hex4(vendorId) + ":" + hex4(deviceId);
+    }
+    if (!names.device) {
+        return *names.vendor + " Device " + hex4(deviceId);
+    }
+    return *names.vendor + " " + *names.device;
+}
+
+LinuxSysInfoSource::LinuxSysInfoSource(fs::path root) : root_(std::move(root)) {}
+
+bool LinuxSysInfoSource::connect() {
+    std::error_code error;
+    return fs::is_directory(root_, error);
+}
+
+std::optional<QueryRows> LinuxSysInfoSource::query(std::string_view wql) {
+    if (wql == kOsQuery) {
+        return operatingSystem();
+    }
+    if (wql == kProcessorQuery) {
+        return processors();
+    }
+    if (wql == kMemoryQuery) {
+        return memory();
+    }
+    if (wql == kVideoQuery) {
+        return videoControllers();
+    }
+    return std::nullopt;
+}
+
+std::optional<QueryRows> LinuxSysInfoSource::operatingSystem() const {
+    const std::optional<std::string> text =
+        readFirstFile(root_, {"etc/os-release", "usr/lib/os-release"});
+    if (!text) {
+        return std::nullopt;
+    }
+    // Linux has no service packs.
+    return QueryRows{{{"Caption", osCaption(parseOsRelease(*text))}, {"CSDVersion", std::nullopt}}};
+}
+
+std::optional<QueryRows> LinuxSysInfoSource::processors() const {
+    const std::optional<std::string> text = readFile(root_ / "proc/cpuinfo");
+    if (!text) {
+        return std::nullopt;
+    }
+    QueryRows rows;
+    for (std::optional<std::string> &name : parseCpuInfo(*text)) {
+        rows.push_back({{"Name", std::move(name)}});
+    }
+    return rows;
+}
+
+std::optional<QueryRows> LinuxSysInfoSource::memory() const {
+    const std::optional<std::string> text = readFile(root_ / "proc/meminfo");
+    if (!text) {
+        return std::nullopt;
+    }
+    PropertyValue bytes;
+    if (const std::optional<std::uint64_t> total = parseMemInfo(*text)) {
+        bytes = std::to_string(*total);
+    }
+    return QueryRows{{{"TotalPhysicalMemory", std::move(bytes)}}};
+}
+
+std::optional<QueryRows> LinuxSysInfoSource::videoControllers() const {
+    struct PciId {
+        std::uint16_t vendor;
+        std::uint16_t device;
+    };
+    std::vector<fs::path> devices;
+    std::error_code error;
+    for (fs::directory_iterator entry(root_ / "sys/bus/pci/devices", error), end;
+         !error && entry != end; entry.increment(error)) {
+        devices.push_back(entry->path());
+    }
+    // The kernel lists devices in bus order; directory order is not guaranteed.
+    std::sort(devices.begin(), devices.end());
+
+    std::vector<PciId> displays;
+    for (const fs::path &device : devices) {
+        const std::optional<std::string> classText = readFile(device / "class");
+        const std::optional<std::uint32_t> classCode =
+            classText ? parseSysfsHex(*classText) : std::nullopt;
+        // Base class 0x03 is "display controller": VGA, XGA, 3D and others.
+        if (!classCode || (*classCode >> 16) != 0x03) {
+            continue;
+        }
+        const std::optional<std::string> vendorText = readFile(device / "vendor");
+        const std::optional<std::string> deviceText = readFile(device / "device");
+        const std::optional<std::uint16_t> vendorId =
+            vendorText ? parseId16(*vendorText) : std::nullopt;
+        const std::optional<std::uint16_t> deviceId =
+            deviceText ? parseId16(*deviceText) : std::nullopt;
+        if (vendorId && deviceId) {
+            displays.push_back({*vendorId, *deviceId});
+        }
+    }
+
+    QueryRows rows;
+    if (displays.empty()) {
+        return rows;
+    }
+    const std::string ids =
+        readFirstFile(root_, {"usr/share/misc/pci.ids", "usr/share/hwdata/pci.ids"})
+            .value_or(std::string());
+    for (const PciId &id : displays) {
+        rows.push_back({{"Name", pciDeviceName(parsePciIds(ids, id.vendor, id.device), id.vendor,
+                                               id.device)}});
+    }
+    return rows;
+}
+
+std::unique_ptr<SysInfoSource> makePlatformSource() {
+    return std::make_unique<LinuxSysInfoSource>("/");
+}
+
+}  // namespace kavrel::sysinfo
