@@ -5,7 +5,5 @@ cd "$(dirname "$0")"
 
 ./tools/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build --target kavrelcli
-
-# The windows come later; until then the program is its command-line tool.
-exec ./build/app/cli/kavrelcli --help
+cmake --build build --target kavrelapp kavrelcli
+exec ./build/app/kavrelapp "$@"

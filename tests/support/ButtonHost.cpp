@@ -3,20 +3,12 @@
 #include <gtest/gtest.h>
 #include <QTest>
 
+#include "forms/ProgramButton.h"
+
 namespace kavrel::test {
 
 void applyProgramLook(XPCmdButton &button) {
-    button.setButtonType(7);
-    button.setColorScheme(2);
-    button.setBackColor(0x0085CAFF);
-    button.setForeColor(0x00424242);
-    button.setHover(true);
-    button.setHoverResize(false);
-    button.setHoverFontBold(true);
-    button.setShowFocusRect(false);
-    QFont tahoma(QStringLiteral("Tahoma"));
-    tahoma.setPointSizeF(8.25);
-    button.setButtonFont(tahoma);
+    forms::applyProgramButtonLook(button);
 }
 
 ButtonHost::ButtonHost() : window_(std::make_unique<QWidget>()) {

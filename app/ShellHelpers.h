@@ -1,0 +1,32 @@
+// Small routines every window shares: the program icon, opening addresses through the
+// shell, the version text and the URL cache.
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace kavrel {
+
+// Puts the icon group (e.g. "AAA") on the window; with the application flag also on its
+// topmost owner and on the application.
+void SetIcon(QWidget *window, const QString &iconName, bool isApplication);
+
+// Opens an address, mailto: link or file with its default program. Show commands outside
+// 0..6 become 1. Returns the shell's result, above 32 for success.
+int ShellOpen(const QString &target, int showCommand);
+
+// The version as "major.minor.revision", e.g. "1.3.0".
+QString AppVersion();
+
+// Forgets one address in the system's URL cache (nothing to forget on Linux).
+void ClearCachedUrl(const QString &address);
+
+// The function ShellOpen hands its clamped arguments to; tests install a recorder.
+using ShellOpener = std::function<int(const QString &target, int showCommand)>;
+// Installs an opener and returns the one it replaces; an empty function restores the
+// platform's own.
+ShellOpener setShellOpener(ShellOpener opener);
+
+}  // namespace kavrel

@@ -1,0 +1,19 @@
+// One copy of the program at a time, per user: a lock file in the user's runtime folder,
+// held for as long as the program runs.
+#pragma once
+
+#include <QLockFile>
+#include <memory>
+
+namespace kavrel {
+
+class SingleInstance {
+public:
+    // False when another copy holds the lock.
+    bool acquire();
+
+private:
+    std::unique_ptr<QLockFile> lock_;
+};
+
+}  // namespace kavrel

@@ -1,0 +1,109 @@
+#include "frmMAIN.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QScreen>
+
+#include "ProductInfo.h"
+#include "ProgramWindows.h"
+#include "ShellHelpers.h"
+#include "XPCmdButton.h"
+#include "clsSYSINF.h"
+#include "forms/FormDefinition.h"
+#include "forms/KeyPreview.h"
+
+using namespace kavrel;
+using forms::ControlDef;
+using forms::Kind;
+
+namespace {
+
+const forms::WindowDef kWindow{"Kavrel", 7815, 3765, ":/pictures/main.jpg"};
+
+// Name, kind, caption, left, top, width, height in twips.
+const ControlDef kControls[] = {
+    {"lblInfo", Kind::Label, "%", 135, 630, 165, 195, 0x00424242, true},
+    {"cmdEncode", Kind::CommandButton, "Encode (Normal to Base64)", 1935, 1935, 2790, 450},
+    {"cmdDecode", Kind::CommandButton, "Decode (Base64 to Normal)", 4905, 1935, 2790, 450},
+    {"cmdHelp", Kind::CommandButton, "Base64 Definition", 1935, 2565, 2790, 450},
+    {"cmdAbout", Kind::CommandButton, "About", 4905, 2565, 2790, 450},
+    {"cmdUpdate", Kind::CommandButton, "Check for Updates", 1935, 3195, 2790, 450},
+    {"cmdExit", Kind::CommandButton, "Exit", 4905, 3195, 2790, 450},
+};
+
+constexpr int kShowMaximized = 3;
+
+}  // namespace
+
+QString kavrel::machineDescription(const QString &osName, const QString &spName,
+                                   const QString &osType, const QString &cpu, const QString &gpu,
+                                   const QString &memory) {
+    const QString crlf = QStringLiteral("\r\n");
+    return osName + u' ' + spName + u' ' + osType + crlf + cpu + crlf + gpu + crlf + memory +
+           QStringLiteral(" MB RAM");
+}
+
+frmMAIN::frmMAIN(std::unique_ptr<clsSYSINF> sysInfo)
+    : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      m_sysInfo(std::move(sysInfo)) {
+    setObjectName(QStringLiteral("frmMAIN"));
+    forms::applyWindowDef(this, kWindow);
+    forms::buildControls(this, kControls);
+    new forms::KeyPreview(this, [this](QKeyEvent *key) {
+        if (key->key() == Qt::Key_Escape) {
+            Form_Unload();
+            return true;
+        }
+        return false;
+    });
+    connect(button("cmdUpdate"), &XPCmdButton::Click, this, &frmMAIN::cmdUpdate_Click);
+    connect(button("cmdExit"), &XPCmdButton::Click, this, &frmMAIN::Form_Unload);
+    Form_Load();
+}
+
+frmMAIN::~frmMAIN() = default;
+
+XPCmdButton *frmMAIN::button(const char *name) const {
+    return findChild<XPCmdButton *>(QString::fromLatin1(name));
+}
+
+void frmMAIN::Form_Load() {
+    setWindowTitle(QStringLiteral("Kavrel"));
+    SetIcon(this, QStringLiteral("AAA"), true);
+    if (!m_sysInfo) {
+        m_sysInfo = std::make_unique<clsSYSINF>();
+    }
+    m_sysInfo->GatherSysInfo();
+    auto *info = findChild<QLabel *>(QStringLiteral("lblInfo"));
+    info->setText(machineDescription(m_sysInfo->cOsName, m_sysInfo->cOsSpName, m_sysInfo->cOsType,
+                                     m_sysInfo->cOsCpu, m_sysInfo->cOsGpu, m_sysInfo->cOsMem));
+    info->adjustSize();
+    // Centred on the screen it first appears on.
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.center() - QPoint(width() / 2, height() / 2));
+    }
+}
+
+void frmMAIN::cmdUpdate_Click() {
+    ShellOpen(product::productPage(), kShowMaximized);
+}
+
+void frmMAIN::closeEvent(QCloseEvent *event) {
+    // The close box and the system menu's Close end the program like Exit does.
+    event->accept();
+    Form_Unload();
+}
+
+void frmMAIN::Form_Unload() {
+    if (m_unloading) {
+        return;
+    }
+    m_unloading = true;
+    unloadProgramWindows();
+    m_sysInfo.reset();
+    endProcess();
+}

@@ -1,0 +1,42 @@
+// frmMAIN: the program's home window. It shows the machine description and six buttons;
+// every other window opens from here, modally. Closing it closes them all and ends the
+// program.
+#pragma once
+
+#include <QWidget>
+#include <memory>
+
+#include "clsSYSINF.h"
+class XPCmdButton;
+
+namespace kavrel {
+
+// The six fields of the machine description, joined as the information label shows them:
+// system, service pack and bitness; processor; graphics adapter; memory.
+QString machineDescription(const QString &osName, const QString &spName, const QString &osType,
+                           const QString &cpu, const QString &gpu, const QString &memory);
+
+}  // namespace kavrel
+
+class frmMAIN : public QWidget {
+    Q_OBJECT
+
+public:
+    // Builds the window and fills in the machine description from the given gatherer
+    // (the platform's own when none is given) before it is first shown.
+    explicit frmMAIN(std::unique_ptr<clsSYSINF> sysInfo = nullptr);
+    ~frmMAIN() override;
+
+    XPCmdButton *button(const char *name) const;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void Form_Load();
+    void cmdUpdate_Click();
+    void Form_Unload();
+
+    std::unique_ptr<clsSYSINF> m_sysInfo;
+    bool m_unloading = false;
+};

@@ -1,0 +1,74 @@
+// The real kavrelapp started as a user or a script starts it: the firewall switches end
+// at once without a window or output; anything else opens the main window; a second
+// copy ends at once.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+namespace {
+
+class Kavrelapp : public ::testing::Test {
+protected:
+    // Each test has its own runtime folder, so its lock file is its own.
+    QProcessEnvironment environment() const {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("XDG_RUNTIME_DIR", runtime.path());
+        return env;
+    }
+    void start(QProcess &process, const QStringList &args) const {
+        process.setProcessEnvironment(environment());
+        process.start(KAVRELAPP_PATH, args);
+        ASSERT_TRUE(process.waitForStarted(10000));
+    }
+    // Ends a program that is still running (it shows its main window).
+    static void stop(QProcess &process) {
+        process.kill();
+        process.waitForFinished(10000);
+    }
+    QTemporaryDir runtime;
+};
+
+TEST_F(Kavrelapp, SwitchesEndAtOnceSilently) {
+    for (const QStringList &args :
+         {QStringList{"-fadd"}, QStringList{"-FRem"}, QStringList{"-FADD"}}) {
+        QProcess process;
+        start(process, args);
+        ASSERT_TRUE(process.waitForFinished(10000)) << args.join(' ').toStdString();
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 0);
+        EXPECT_TRUE(process.readAllStandardOutput().isEmpty());
+        EXPECT_TRUE(process.readAllStandardError().isEmpty()) << args.join(' ').toStdString();
+    }
+}
+
+TEST_F(Kavrelapp, AnythingElseOpensTheMainWindow) {
+    for (const QStringList &args :
+         {QStringList{}, QStringList{"-fadd", "-frem"}, QStringList{"/fadd"}}) {
+        QProcess process;
+        start(process, args);
+        EXPECT_FALSE(process.waitForFinished(1500))
+            << "still running with its window: " << args.join(' ').toStdString();
+        stop(process);
+    }
+}
+
+TEST_F(Kavrelapp, ASecondCopyEndsAtOnceWhateverItIsAsked) {
+    QProcess first;
+    start(first, {});
+    ASSERT_FALSE(first.waitForFinished(1500)) << "the first copy runs";
+    for (const QStringList &args : {QStringList{}, QStringList{"-fadd"}}) {
+        QProcess second;
+        start(second, args);
+        ASSERT_TRUE(second.waitForFinished(10000));
+        EXPECT_EQ(second.exitCode(), 0);
+        EXPECT_TRUE(second.readAllStandardOutput().isEmpty());
+        EXPECT_TRUE(second.readAllStandardError().isEmpty());
+    }
+    EXPECT_EQ(first.state(), QProcess::Running);
+    stop(first);
+}
+
+}  // namespace

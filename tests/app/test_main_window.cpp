@@ -1,0 +1,223 @@
+// frmMAIN as a user meets it: its controls, the machine description, and every way of
+// closing it.
+#include <gtest/gtest.h>
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QTest>
+#include <vector>
+
+#include "ProductInfo.h"
+#include "ProgramWindows.h"
+#include "ShellHelpers.h"
+#include "SysInfoSource.h"
+#include "XPCmdButton.h"
+#include "clsSYSINF.h"
+#include "frmMAIN.h"
+
+using kavrel::sysinfo::QueryRow;
+using kavrel::sysinfo::QueryRows;
+
+namespace {
+
+// Answers the four queries with fixed rows.
+class CannedSource : public kavrel::sysinfo::SysInfoSource {
+public:
+    explicit CannedSource(QueryRows os, QueryRows cpu, QueryRows memory, QueryRows video)
+        : os_(std::move(os)),
+          cpu_(std::move(cpu)),
+          memory_(std::move(memory)),
+          video_(std::move(video)) {}
+    bool connect() override { return true; }
+    std::optional<QueryRows> query(std::string_view wql) override {
+        if (wql == kavrel::sysinfo::kOsQuery)
+            return os_;
+        if (wql == kavrel::sysinfo::kProcessorQuery)
+            return cpu_;
+        if (wql == kavrel::sysinfo::kMemoryQuery)
+            return memory_;
+        if (wql == kavrel::sysinfo::kVideoQuery)
+            return video_;
+        return std::nullopt;
+    }
+    void disconnect() override {}
+
+private:
+    QueryRows os_, cpu_, memory_, video_;
+};
+
+std::unique_ptr<clsSYSINF> cannedInfo(const char *gpu = "Acme(R) Graphics 500") {
+    return std::make_unique<clsSYSINF>(std::make_unique<CannedSource>(
+        QueryRows{{{"Caption", " Acme OS 11 "}, {"CSDVersion", std::nullopt}}},
+        QueryRows{{{"Name", "Acme(R) Fast(TM) X1 CPU @ 2.00GHz"}}},
+        QueryRows{{{"TotalPhysicalMemory", "8589934592"}}}, QueryRows{{{"Name", gpu}}}));
+}
+
+// Records the end of the process instead of ending it.
+class EndRecorder {
+public:
+    EndRecorder() {
+        previous_ = kavrel::setProcessEnder([this] { ++ends; });
+    }
+    ~EndRecorder() { kavrel::setProcessEnder(previous_); }
+    int ends = 0;
+
+private:
+    kavrel::ProcessEnder previous_;
+};
+
+class MainWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window = std::make_unique<frmMAIN>(cannedInfo());
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+    QLabel *info() const { return window->findChild<QLabel *>("lblInfo"); }
+
+    EndRecorder end;
+    std::unique_ptr<frmMAIN> window;
+};
+
+TEST_F(MainWindow, ControlsStandWhereTheDefinitionPutsThem) {
+    EXPECT_EQ(window->windowTitle(), "Kavrel");
+    EXPECT_EQ(window->size(), QSize(521, 251));
+    EXPECT_EQ(window->minimumSize(), window->maximumSize()) << "not resizable";
+    EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    struct Row {
+        const char *name;
+        const char *caption;
+        QRect geometry;
+    };
+    for (const Row &row : {Row{"cmdEncode", "Encode (Normal to Base64)", {129, 129, 186, 30}},
+                           Row{"cmdDecode", "Decode (Base64 to Normal)", {327, 129, 186, 30}},
+                           Row{"cmdHelp", "Base64 Definition", {129, 171, 186, 30}},
+                           Row{"cmdAbout", "About", {327, 171, 186, 30}},
+                           Row{"cmdUpdate", "Check for Updates", {129, 213, 186, 30}},
+                           Row{"cmdExit", "Exit", {327, 213, 186, 30}}}) {
+        XPCmdButton *b = window->button(row.name);
+        ASSERT_NE(b, nullptr) << row.name;
+        EXPECT_EQ(b->caption(), row.caption);
+        EXPECT_EQ(b->geometry(), row.geometry) << row.name;
+        EXPECT_EQ(b->buttonType(), 7);
+        EXPECT_EQ(b->colorScheme(), 2);
+        EXPECT_EQ(b->backColor(), 0x0085CAFFu);
+        EXPECT_EQ(b->foreColor(), 0x00424242u);
+        EXPECT_TRUE(b->hover());
+        EXPECT_TRUE(b->hoverFontBold());
+        EXPECT_FALSE(b->hoverResize());
+        EXPECT_FALSE(b->showFocusRect());
+        EXPECT_EQ(b->buttonFont().family(), "Tahoma");
+        EXPECT_DOUBLE_EQ(b->buttonFont().pointSizeF(), 8.25);
+    }
+    ASSERT_NE(info(), nullptr);
+    EXPECT_EQ(info()->pos(), QPoint(9, 42));
+    EXPECT_FALSE(info()->wordWrap());
+}
+
+TEST_F(MainWindow, DescriptionComesFromTheGatheredFields) {
+    EXPECT_EQ(info()->text(),
+              "Acme OS 11  64-bit\r\nAcme Fast X1 2.00GHz\r\nAcme Graphics 500\r\n"
+              "8192 MB RAM");
+    // Auto-sized to the longest line, without wrapping.
+    EXPECT_GE(info()->width(), info()->fontMetrics().horizontalAdvance("Acme Fast X1 2.00GHz"));
+}
+
+TEST(MachineDescription, JoinsTheFieldsAsGiven) {
+    EXPECT_EQ(kavrel::machineDescription("Sys", "", "32-bit", "Cpu", "", "512"),
+              "Sys  32-bit\r\nCpu\r\n\r\n512 MB RAM")
+        << "no service pack gives two blanks; no adapter an empty third line";
+    EXPECT_EQ(kavrel::machineDescription("", "", "", "", "", ""), "  \r\n\r\n\r\n MB RAM");
+}
+
+TEST_F(MainWindow, CheckForUpdatesOpensTheProductPageMaximised) {
+    std::vector<std::pair<QString, int>> opened;
+    const kavrel::ShellOpener previous =
+        kavrel::setShellOpener([&](const QString &target, int show) {
+            opened.emplace_back(target, show);
+            return 42;
+        });
+    QTest::mouseClick(window->button("cmdUpdate"), Qt::LeftButton, {}, QPoint(20, 10));
+    kavrel::setShellOpener(previous);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].first, kavrel::product::productPage());
+    EXPECT_EQ(opened[0].second, 3);
+    EXPECT_EQ(end.ends, 0);
+}
+
+TEST_F(MainWindow, ExitEndsTheProgram) {
+    QTest::mouseClick(window->button("cmdExit"), Qt::LeftButton, {}, QPoint(20, 10));
+    EXPECT_EQ(end.ends, 1);
+}
+
+TEST_F(MainWindow, EscapeEndsTheProgramWhicheverButtonHasTheFocus) {
+    window->button("cmdDecode")->setFocus();
+    QTest::keyClick(window->button("cmdDecode"), Qt::Key_Escape);
+    EXPECT_EQ(end.ends, 1);
+}
+
+TEST_F(MainWindow, CloseBoxEndsTheProgram) {
+    window->close();
+    EXPECT_EQ(end.ends, 1);
+}
+
+TEST_F(MainWindow, AltF4IsSwallowedButNotWithShiftOrCtrl) {
+    XPCmdButton *focused = window->button("cmdAbout");
+    focused->setFocus();
+    std::vector<short> seen;
+    // (QTest presses the modifier keys first; only F4 matters here.)
+    QObject::connect(focused, &XPCmdButton::KeyDown, [&](short &code, short &) {
+        if (code == 115) {
+            seen.push_back(code);
+        }
+    });
+    QTest::keyClick(focused, Qt::Key_F4, Qt::AltModifier);
+    EXPECT_TRUE(seen.empty()) << "Alt+F4 reaches no control";
+    EXPECT_TRUE(window->isVisible());
+    QTest::keyClick(focused, Qt::Key_F4, Qt::AltModifier | Qt::ShiftModifier);
+    QTest::keyClick(focused, Qt::Key_F4, Qt::AltModifier | Qt::ControlModifier);
+    EXPECT_EQ(seen, (std::vector<short>{115, 115}));
+    EXPECT_EQ(end.ends, 0);
+}
+
+TEST_F(MainWindow, UnloadClosesTheOtherWindowsInOrder) {
+    std::vector<QString> closed;
+    std::vector<std::unique_ptr<QWidget>> others;
+    using kavrel::ProgramWindow;
+    // Registered in another order than they close.
+    for (auto [slot, name] :
+         {std::pair{ProgramWindow::Decode, "Decode"}, std::pair{ProgramWindow::About, "About"},
+          std::pair{ProgramWindow::Encode, "Encode"},
+          std::pair{ProgramWindow::Definition, "Definition"},
+          std::pair{ProgramWindow::Viewer, "Viewer"}}) {
+        auto other = std::make_unique<QWidget>();
+        other->setObjectName(name);
+        other->show();
+        kavrel::registerProgramWindow(slot, other.get());
+        others.push_back(std::move(other));
+    }
+    // Watch the close events.
+    class CloseSpy : public QObject {
+    public:
+        explicit CloseSpy(std::vector<QString> &log) : log_(log) {}
+        bool eventFilter(QObject *o, QEvent *e) override {
+            if (e->type() == QEvent::Close) {
+                log_.push_back(o->objectName());
+            }
+            return false;
+        }
+
+    private:
+        std::vector<QString> &log_;
+    } spy(closed);
+    for (auto &other : others) {
+        other->installEventFilter(&spy);
+    }
+    QTest::mouseClick(window->button("cmdExit"), Qt::LeftButton, {}, QPoint(20, 10));
+    EXPECT_EQ(closed, (std::vector<QString>{"About", "Viewer", "Definition", "Encode", "Decode"}));
+    EXPECT_EQ(end.ends, 1);
+}
+
+}  // namespace

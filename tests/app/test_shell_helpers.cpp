@@ -1,0 +1,75 @@
+// The helpers every window shares: ShellOpen's show commands, the version text, icons.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <vector>
+
+#include "ProductInfo.h"
+#include "ShellHelpers.h"
+
+namespace {
+
+struct Opened {
+    QString target;
+    int show;
+};
+
+// Installs a recorder in place of the shell for one test.
+class ShellRecorder {
+public:
+    ShellRecorder() {
+        previous_ = kavrel::setShellOpener([this](const QString &target, int show) {
+            opened.push_back({target, show});
+            return 42;
+        });
+    }
+    ~ShellRecorder() { kavrel::setShellOpener(previous_); }
+    std::vector<Opened> opened;
+
+private:
+    kavrel::ShellOpener previous_;
+};
+
+TEST(ShellOpen, ShowCommandsOutsideZeroToSixBecomeOne) {
+    ShellRecorder shell;
+    struct Row {
+        int given, passed;
+    };
+    for (const Row &row : {Row{0, 0}, Row{1, 1}, Row{3, 3}, Row{6, 6}, Row{7, 1}, Row{-1, 1},
+                           Row{32767, 1}, Row{-32768, 1}}) {
+        EXPECT_EQ(kavrel::ShellOpen("https://www.kavrel.example/", row.given), 42);
+        ASSERT_FALSE(shell.opened.empty());
+        EXPECT_EQ(shell.opened.back().show, row.passed) << row.given;
+        EXPECT_EQ(shell.opened.back().target, "https://www.kavrel.example/");
+    }
+}
+
+TEST(AppVersion, MajorMinorRevision) {
+    EXPECT_EQ(kavrel::AppVersion(), "1.3.0");
+}
+
+TEST(ProductInfo, AddressesUnderTheReservedExampleDomain) {
+    for (const QString &address : {kavrel::product::productPage(), kavrel::product::website(),
+                                   kavrel::product::supportMail()}) {
+        EXPECT_TRUE(address.contains(QLatin1String(".example"))) << address.toStdString();
+    }
+    EXPECT_EQ(kavrel::product::fileDescription(), "Kavrel for Windows");
+    EXPECT_FALSE(kavrel::product::makerName().isEmpty());
+}
+
+TEST(SetIcon, ApplicationFlagReachesTheTopmostOwner) {
+    QWidget owner;
+    QDialog dialog(&owner);
+    kavrel::SetIcon(&dialog, "AAA", false);
+    EXPECT_FALSE(dialog.windowIcon().isNull());
+    EXPECT_TRUE(owner.windowIcon().availableSizes().isEmpty())
+        << "without the flag the owner keeps its own (none)";
+
+    kavrel::SetIcon(&dialog, "AAA", true);
+    EXPECT_FALSE(owner.windowIcon().availableSizes().isEmpty());
+    EXPECT_FALSE(QApplication::windowIcon().availableSizes().isEmpty());
+    EXPECT_TRUE(dialog.windowIcon().availableSizes().contains(QSize(32, 32)));
+}
+
+}  // namespace
