@@ -1,9 +1,10 @@
 #include "ProgramWindows.h"
 
-#include <QCoreApplication>
 #include <QPointer>
 #include <QWidget>
 #include <array>
+#include <cstdio>
+#include <cstdlib>
 
 namespace kavrel {
 namespace {
@@ -42,9 +43,12 @@ ProcessEnder setProcessEnder(ProcessEnder ender) {
 void endProcess() {
     if (currentEnder()) {
         currentEnder()();
-    } else {
-        QCoreApplication::exit(0);
+        return;
     }
+    // At once: a handler further up the stack (a timed press waiting in its own event
+    // loop, a modal window's exec) must not go on with the program's windows gone.
+    std::fflush(nullptr);
+    std::quick_exit(0);
 }
 
 }  // namespace kavrel

@@ -18,8 +18,8 @@ void registerProgramWindow(ProgramWindow slot, QWidget *window);
 // Closes every registered window still open, About first, Decode last.
 void unloadProgramWindows();
 
-// Ends the process; tests install a recorder. An empty function restores the default,
-// which leaves the application's event loop with status 0.
+// Ends the process at once with status 0; tests install a recorder. An empty function
+// restores the default.
 using ProcessEnder = std::function<void()>;
 ProcessEnder setProcessEnder(ProcessEnder ender);
 void endProcess();

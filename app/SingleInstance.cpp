@@ -1,19 +1,42 @@
 #include "SingleInstance.h"
 
 #include <QDir>
-#include <QStandardPaths>
+#include <cstdlib>
+
+#include "platform/PlatformProcess.h"
 
 namespace kavrel {
+namespace {
+
+// The lock the running copy holds, given back even when the process ends at once.
+QLockFile *heldLock = nullptr;
+
+void releaseHeldLock() {
+    if (heldLock != nullptr) {
+        heldLock->unlock();
+    }
+}
+
+}  // namespace
 
 bool SingleInstance::acquire() {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty()) {
-        folder = QDir::tempPath();
-    }
-    QDir().mkpath(folder);
-    lock_ = std::make_unique<QLockFile>(folder + QLatin1String("/kavrelapp.lock"));
+    lock_ = std::make_unique<QLockFile>(platform::lockFolder() + QLatin1String("/kavrelapp.lock"));
     // A lock left by a crashed copy is taken over: QLockFile checks that its owner is gone.
-    return lock_->tryLock(0);
+    if (lock_->tryLock(0)) {
+        heldLock = lock_.get();
+        static const int registered = std::at_quick_exit(releaseHeldLock);
+        static_cast<void>(registered);
+        return true;
+    }
+    // Only a lock held by another copy stops this one; a folder that cannot take the lock
+    // file is no reason not to start.
+    return lock_->error() != QLockFile::LockFailedError;
+}
+
+SingleInstance::~SingleInstance() {
+    if (heldLock == lock_.get()) {
+        heldLock = nullptr;
+    }
 }
 
 }  // namespace kavrel

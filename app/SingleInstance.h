@@ -9,6 +9,8 @@ namespace kavrel {
 
 class SingleInstance {
 public:
+    ~SingleInstance();
+
     // False when another copy holds the lock.
     bool acquire();
 

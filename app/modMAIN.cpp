@@ -2,8 +2,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFileInfo>
-#include <QStringList>
 
 #include "ProductInfo.h"
 #include "ProgramFont.h"
@@ -11,24 +9,9 @@
 #include "StartAction.h"
 #include "frmMAIN.h"
 #include "modFIREWALL.h"
+#include "platform/PlatformProcess.h"
 
 namespace kavrel {
-namespace {
-
-QString executableSuffix() {
-#if defined(Q_OS_WIN)
-    return QStringLiteral(".exe");
-#else
-    return QString();
-#endif
-}
-
-// Everything after the program's own name, as one text.
-QString argumentText(const QStringList &arguments) {
-    return arguments.mid(1).join(u' ');
-}
-
-}  // namespace
 
 QString withTrailingSeparator(const QString &folder) {
     const QChar separator = QDir::separator();
@@ -40,8 +23,7 @@ QString AppPath() {
 }
 
 QString ExecutablePath() {
-    return AppPath() + QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() +
-           executableSuffix();
+    return AppPath() + platform::executableName();
 }
 
 int KavrelMain(int argc, char *argv[]) {
@@ -49,14 +31,11 @@ int KavrelMain(int argc, char *argv[]) {
     if (!instance.acquire()) {
         return 0;
     }
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i) {
-        arguments << QString::fromLocal8Bit(argv[i]);
-    }
-    const StartAction action = startActionFor(argumentText(arguments));
+    const StartAction action = startActionFor(platform::argumentText(argc, argv));
     if (action != StartAction::ShowMainWindow) {
         // A switch run needs no display: it shows nothing and prints nothing.
-        QCoreApplication core(argc, argv);
+        int qtArgc = 1;  // Qt sees the program's name only: the rest is ours
+        QCoreApplication core(qtArgc, argv);
         if (action == StartAction::AddFirewallException) {
             modFIREWALL::AddFirewallException(product::fileDescription().toStdU16String(),
                                               ExecutablePath().toStdU16String());
@@ -65,7 +44,8 @@ int KavrelMain(int argc, char *argv[]) {
         }
         return 0;
     }
-    QApplication app(argc, argv);
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
     registerProgramFont();
     frmMAIN main;
     main.show();

@@ -1,7 +1,15 @@
 # The program's version block, set once here: the generated header, the Windows version
 # resource and the About window's credits all read these values.
-set(KAVREL_VERSION_NUMERIC "${PROJECT_VERSION_MAJOR},${PROJECT_VERSION_MINOR},${PROJECT_VERSION_PATCH},0")
-set(KAVREL_VERSION_STRING "1.03")
+# The project's third number is the version block's revision, which stands in the fourth
+# part (the third is always 0); the version strings are major and two-digit minor, "1.03".
+set(KAVREL_VERSION_REVISION ${PROJECT_VERSION_PATCH})
+set(KAVREL_VERSION_NUMERIC
+    "${PROJECT_VERSION_MAJOR},${PROJECT_VERSION_MINOR},0,${KAVREL_VERSION_REVISION}")
+if(PROJECT_VERSION_MINOR LESS 10)
+    set(KAVREL_VERSION_STRING "${PROJECT_VERSION_MAJOR}.0${PROJECT_VERSION_MINOR}")
+else()
+    set(KAVREL_VERSION_STRING "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}")
+endif()
 set(KAVREL_FILE_DESCRIPTION "Kavrel for Windows")
 set(KAVREL_INTERNAL_NAME "kavrelapp")
 set(KAVREL_ORIGINAL_FILENAME "kavrelapp.exe")

@@ -13,4 +13,4 @@ prefix=$(mktemp -d "${TMPDIR:-/tmp}/kavrel-wine.XXXXXX")
 trap 'wineserver -k >/dev/null 2>&1 || true; rm -rf "$prefix"' EXIT
 export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY=
 wineboot --init >/dev/null 2>&1 || true
-ctest --test-dir "$build" --output-on-failure
+ctest --test-dir "$build" --output-on-failure --timeout 300

@@ -3,6 +3,7 @@
 // copy ends at once.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -44,6 +45,21 @@ TEST_F(Kavrelapp, SwitchesEndAtOnceSilently) {
     }
 }
 
+TEST_F(Kavrelapp, SwitchesPrintNothingWithoutARuntimeFolderEither) {
+    QTemporaryDir temp;
+    QProcessEnvironment env = environment();
+    env.remove("XDG_RUNTIME_DIR");
+    env.insert("TMPDIR", temp.path());
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.start(KAVRELAPP_PATH, {"-fadd"});
+    ASSERT_TRUE(process.waitForFinished(10000));
+    EXPECT_EQ(process.exitCode(), 0);
+    EXPECT_TRUE(process.readAllStandardOutput().isEmpty());
+    const QByteArray err = process.readAllStandardError();
+    EXPECT_TRUE(err.isEmpty()) << err.data();
+}
+
 TEST_F(Kavrelapp, AnythingElseOpensTheMainWindow) {
     for (const QStringList &args :
          {QStringList{}, QStringList{"-fadd", "-frem"}, QStringList{"/fadd"}}) {
@@ -58,7 +74,11 @@ TEST_F(Kavrelapp, AnythingElseOpensTheMainWindow) {
 TEST_F(Kavrelapp, ASecondCopyEndsAtOnceWhateverItIsAsked) {
     QProcess first;
     start(first, {});
-    ASSERT_FALSE(first.waitForFinished(1500)) << "the first copy runs";
+    // The first copy holds the lock once its lock file is there.
+    for (int i = 0; i < 200 && !QFile::exists(runtime.filePath("kavrelapp.lock")); ++i) {
+        ASSERT_FALSE(first.waitForFinished(50)) << "the first copy runs";
+    }
+    ASSERT_TRUE(QFile::exists(runtime.filePath("kavrelapp.lock")));
     for (const QStringList &args : {QStringList{}, QStringList{"-fadd"}}) {
         QProcess second;
         start(second, args);

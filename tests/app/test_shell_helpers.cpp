@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QUrl>
 #include <vector>
 
 #include "ProductInfo.h"
@@ -50,10 +51,11 @@ TEST(AppVersion, MajorMinorRevision) {
 }
 
 TEST(ProductInfo, AddressesUnderTheReservedExampleDomain) {
-    for (const QString &address : {kavrel::product::productPage(), kavrel::product::website(),
-                                   kavrel::product::supportMail()}) {
-        EXPECT_TRUE(address.contains(QLatin1String(".example"))) << address.toStdString();
+    for (const QString &page : {kavrel::product::productPage(), kavrel::product::website()}) {
+        EXPECT_TRUE(QUrl(page).host().endsWith(QLatin1String(".example"))) << page.toStdString();
     }
+    const QString mail = kavrel::product::supportMail();
+    EXPECT_TRUE(mail.section(u'@', 1).endsWith(QLatin1String(".example"))) << mail.toStdString();
     EXPECT_EQ(kavrel::product::fileDescription(), "Kavrel for Windows");
     EXPECT_FALSE(kavrel::product::makerName().isEmpty());
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QMetaObject>
 #include <QObject>
 #include <QRegularExpression>
@@ -95,7 +96,11 @@ TEST(clsSYSINF, DescribesThisMachine) {
           qUtf8Printable(info.cOsType), qUtf8Printable(info.cOsCpu), qUtf8Printable(info.cOsGpu),
           qUtf8Printable(info.cOsMem));
     EXPECT_FALSE(info.cOsName.isEmpty());
-    EXPECT_FALSE(info.cOsCpu.isEmpty());
+    // Some processors (many ARM ones) have no model name in /proc/cpuinfo.
+    QFile cpuinfo(QStringLiteral("/proc/cpuinfo"));
+    if (cpuinfo.open(QIODevice::ReadOnly) && cpuinfo.readAll().contains("model name")) {
+        EXPECT_FALSE(info.cOsCpu.isEmpty());
+    }
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^[1-9][0-9]*$")).match(info.cOsMem).hasMatch())
         << info.cOsMem.toStdString();
     if (!kThisMachineType.isEmpty()) {

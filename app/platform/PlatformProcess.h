@@ -1,0 +1,19 @@
+// What the running program knows of itself, the way its platform spells it.
+#pragma once
+
+#include <QString>
+
+namespace kavrel::platform {
+
+// The command line after the program's own name, as one text: the raw command line on
+// Windows, the arguments joined by one blank elsewhere.
+QString argumentText(int argc, char *argv[]);
+
+// The running executable's name as the program's full path needs it: base name and
+// ".exe" on Windows, the file name itself elsewhere (it has no suffix).
+QString executableName();
+
+// A folder of the current user's own for the single-instance lock.
+QString lockFolder();
+
+}  // namespace kavrel::platform
