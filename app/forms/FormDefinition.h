@@ -16,16 +16,27 @@ constexpr int twipsToPixels(int twips) {
     return twips / 15;
 }
 
-enum class Kind { Label, CommandButton };
+enum class Kind {
+    Label,          // transparent text
+    LinkLabel,      // a label that reads as a link: pointing-hand cursor, mouse moves seen
+    CommandButton,  // an XPCmdButton with the program's button settings
+    PictureBox,     // a panel with a picture that clips the controls inside it
+    Browser,        // a read-only rich-text browser (QTextBrowser)
+    Timer,          // a QTimer, stopped; not a widget
+};
 
 struct ControlDef {
-    const char *name;  // objectName, e.g. "cmdEncode"
+    const char *name;  // objectName, e.g. "cmdEncode" or "lblUrlDev(2)" for an array
     Kind kind;
     const char *caption;  // "&" marks a button's access key
-    int left, top;        // twips
+    int left, top;        // twips, within the parent
     int width, height;    // twips
     ColorRef foreColor = 0;
-    bool autoSize = false;  // labels: grow to the text, never wrap
+    bool autoSize = false;            // labels: grow to the text, never wrap
+    const char *parent = nullptr;     // the containing control's name; none: the window
+    const char *picture = nullptr;    // picture boxes: a resource path
+    ColorRef backColor = 0x00FFFFFF;  // picture boxes: where the picture does not reach
+    bool centred = false;             // labels: every line centred
 };
 
 struct WindowDef {
@@ -37,7 +48,8 @@ struct WindowDef {
 // Sizes the window and gives it its caption, font and background picture.
 void applyWindowDef(QWidget *window, const WindowDef &def);
 
-// Creates the controls as children of the window, named as the table names them.
+// Creates the controls as children of the window (or of the control the table names as
+// their parent, which must come earlier in the table), named as the table names them.
 void buildControls(QWidget *window, std::span<const ControlDef> controls);
 
 }  // namespace kavrel::forms
