@@ -79,8 +79,8 @@ bool writePictures(const QString &folder, const pictures::Lettering &lettering) 
     const Scene main{QSize(521, 298), 120, true, field, QRect()};
     const Scene window{QSize(521, 252), 120, false, field, QRect()};
     const Scene about{QSize(521, 298), 120, false, field, QRect()};
-    // The browser control sits inside this frame, at (6, 125) and 509 x 122.
-    const Scene definition{QSize(521, 252), 120, false, field, QRect(5, 124, 511, 124)};
+    // The browser control sits inside this frame, at (6, 6) and 508 x 192.
+    const Scene definition{QSize(521, 252), 120, false, field, QRect(5, 5, 510, 194)};
     const Scene page{QSize(515, 192), 115, false, pictures::pageField(), QRect()};
     // The about box's panel is the upper left of a narrower rendering, so the disc's
     // edge just shows at its right.
