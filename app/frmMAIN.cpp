@@ -13,6 +13,7 @@
 #include "clsSYSINF.h"
 #include "forms/FormDefinition.h"
 #include "forms/KeyPreview.h"
+#include "frmDEFINITION.h"
 
 using namespace kavrel;
 using forms::ControlDef;
@@ -59,6 +60,7 @@ frmMAIN::frmMAIN(std::unique_ptr<clsSYSINF> sysInfo)
         }
         return false;
     });
+    connect(button("cmdHelp"), &XPCmdButton::Click, this, &frmMAIN::cmdHelp_Click);
     connect(button("cmdUpdate"), &XPCmdButton::Click, this, &frmMAIN::cmdUpdate_Click);
     connect(button("cmdExit"), &XPCmdButton::Click, this, &frmMAIN::Form_Unload);
     Form_Load();
@@ -86,6 +88,12 @@ void frmMAIN::Form_Load() {
         const QRect area = screen->availableGeometry();
         move(area.center() - QPoint(width() / 2, height() / 2));
     }
+}
+
+// Each opening builds the window afresh; it is gone when exec() returns.
+void frmMAIN::cmdHelp_Click() {
+    frmDEFINITION definition(this);
+    definition.exec();
 }
 
 void frmMAIN::cmdUpdate_Click() {

@@ -34,6 +34,7 @@ protected:
 
 private:
     void Form_Load();
+    void cmdHelp_Click();
     void cmdUpdate_Click();
     void Form_Unload();
 

@@ -2,9 +2,11 @@
 // closing it.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QTest>
+#include <QTimer>
 #include <vector>
 
 #include "ProductInfo.h"
@@ -144,6 +146,24 @@ TEST_F(MainWindow, CheckForUpdatesOpensTheProductPageMaximised) {
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].first, kavrel::product::productPage());
     EXPECT_EQ(opened[0].second, 3);
+    EXPECT_EQ(end.ends, 0);
+}
+
+TEST_F(MainWindow, Base64DefinitionOpensItsWindowModally) {
+    QString opened;
+    bool modal = false;
+    // The window is answered from the event loop its own exec() runs, as a user would.
+    QTimer::singleShot(0, [&] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        if (dialog != nullptr) {
+            opened = dialog->windowTitle();
+            modal = dialog->isModal() && dialog->parentWidget() == window.get();
+            dialog->close();
+        }
+    });
+    QTest::mouseClick(window->button("cmdHelp"), Qt::LeftButton, {}, QPoint(20, 10));
+    EXPECT_EQ(opened, "Base64 Definition");
+    EXPECT_TRUE(modal) << "owned by the main window";
     EXPECT_EQ(end.ends, 0);
 }
 

@@ -1,0 +1,51 @@
+// LoadDefinitionPage and the rule for the page's links.
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QUrl>
+
+#include "PageLook.h"
+#include "ShellHelpers.h"
+#include "frmDEFINITION.h"
+
+namespace kavrel::definition {
+
+QString pageAddress() {
+    return QStringLiteral("qrc:/definition/index.htm");
+}
+
+bool opensInShell(const QString &href) {
+    // Anything shorter is no whole web address: "#", "about:", an empty href.
+    constexpr qsizetype kShortest = 13;
+    return href != QLatin1String("about:blank") && href != QLatin1String("http:///") &&
+           href.size() >= kShortest;
+}
+
+}  // namespace kavrel::definition
+
+void LoadDefinitionPage(frmDEFINITION *window) {
+    auto *web = window->findChild<QTextBrowser *>(QStringLiteral("webDef"));
+    if (web == nullptr) {
+        return;
+    }
+    const QString address = kavrel::definition::pageAddress();
+    web->setOpenLinks(false);
+    web->setOpenExternalLinks(false);
+    web->setContextMenuPolicy(Qt::NoContextMenu);
+    // The window's artwork draws the frame round the page.
+    web->setFrameShape(QFrame::NoFrame);
+    web->setSearchPaths({});
+    // Whatever navigates the browser, it keeps no way back or forward.
+    QObject::connect(web, &QTextBrowser::historyChanged, web, [web] {
+        if (web->backwardHistoryCount() > 0 || web->forwardHistoryCount() > 0) {
+            web->clearHistory();
+        }
+    });
+    // A new browser with a new document: the page and its companions are read from the
+    // resources now, never from an earlier opening.
+    web->setSource(QUrl(address), QTextDocument::HtmlResource);
+    web->clearHistory();
+    web->document()->setUndoRedoEnabled(false);
+    new kavrel::definition::PageLook(web);
+    web->setVisible(true);
+    kavrel::ClearCachedUrl(address);
+}
