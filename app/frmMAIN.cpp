@@ -13,6 +13,7 @@
 #include "clsSYSINF.h"
 #include "forms/FormDefinition.h"
 #include "forms/KeyPreview.h"
+#include "frmABOUT.h"
 #include "frmDEFINITION.h"
 
 using namespace kavrel;
@@ -61,6 +62,7 @@ frmMAIN::frmMAIN(std::unique_ptr<clsSYSINF> sysInfo)
         return false;
     });
     connect(button("cmdHelp"), &XPCmdButton::Click, this, &frmMAIN::cmdHelp_Click);
+    connect(button("cmdAbout"), &XPCmdButton::Click, this, &frmMAIN::cmdAbout_Click);
     connect(button("cmdUpdate"), &XPCmdButton::Click, this, &frmMAIN::cmdUpdate_Click);
     connect(button("cmdExit"), &XPCmdButton::Click, this, &frmMAIN::Form_Unload);
     Form_Load();
@@ -94,6 +96,11 @@ void frmMAIN::Form_Load() {
 void frmMAIN::cmdHelp_Click() {
     frmDEFINITION definition(this);
     definition.exec();
+}
+
+void frmMAIN::cmdAbout_Click() {
+    frmABOUT about(this);
+    about.exec();
 }
 
 void frmMAIN::cmdUpdate_Click() {

@@ -35,6 +35,7 @@ protected:
 private:
     void Form_Load();
     void cmdHelp_Click();
+    void cmdAbout_Click();
     void cmdUpdate_Click();
     void Form_Unload();
 

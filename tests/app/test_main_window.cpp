@@ -167,6 +167,24 @@ TEST_F(MainWindow, Base64DefinitionOpensItsWindowModally) {
     EXPECT_EQ(end.ends, 0);
 }
 
+TEST_F(MainWindow, AboutOpensTheAboutWindowModallyOverThisOne) {
+    QString opened;
+    QWidget *owner = nullptr;
+    // Answered from inside the modal loop, as a user would: look, then press Escape.
+    QTimer::singleShot(0, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        ASSERT_NE(modal, nullptr);
+        opened = modal->objectName();
+        owner = modal->parentWidget();
+        QTest::keyClick(modal, Qt::Key_Escape);
+    });
+    QTest::mouseClick(window->button("cmdAbout"), Qt::LeftButton, {}, QPoint(20, 10));
+    EXPECT_EQ(opened, "frmABOUT");
+    EXPECT_EQ(owner, window.get());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "Escape closed it";
+    EXPECT_EQ(end.ends, 0);
+}
+
 TEST_F(MainWindow, ExitEndsTheProgram) {
     QTest::mouseClick(window->button("cmdExit"), Qt::LeftButton, {}, QPoint(20, 10));
     EXPECT_EQ(end.ends, 1);
