@@ -17,10 +17,13 @@
 #include <vector>
 
 #include "ColorRef.h"
+#include "OpenRecorder.h"
 #include "ProductInfo.h"
 #include "ProgramWindows.h"
 #include "ShellHelpers.h"
 #include "frmABOUT.h"
+
+using kavrel::test::OpenRecorder;
 
 namespace {
 
@@ -31,22 +34,6 @@ constexpr kavrel::ColorRef kBlack = 0x00000000;
 int pixelsDown(int twips) {
     return twips >= 0 ? twips / 15 : -((-twips + 14) / 15);
 }
-
-// Records what the links hand to the shell instead of opening anything.
-class OpenRecorder {
-public:
-    OpenRecorder() {
-        previous_ = kavrel::setShellOpener([this](const QString &target, int show) {
-            opened.emplace_back(target, show);
-            return 42;
-        });
-    }
-    ~OpenRecorder() { kavrel::setShellOpener(previous_); }
-    std::vector<std::pair<QString, int>> opened;
-
-private:
-    kavrel::ShellOpener previous_;
-};
 
 class AboutWindow : public ::testing::Test {
 protected:

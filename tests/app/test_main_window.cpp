@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <vector>
 
+#include "OpenRecorder.h"
 #include "ProductInfo.h"
 #include "ProgramWindows.h"
 #include "ShellHelpers.h"
@@ -135,17 +136,11 @@ TEST(MachineDescription, JoinsTheFieldsAsGiven) {
 }
 
 TEST_F(MainWindow, CheckForUpdatesOpensTheProductPageMaximised) {
-    std::vector<std::pair<QString, int>> opened;
-    const kavrel::ShellOpener previous =
-        kavrel::setShellOpener([&](const QString &target, int show) {
-            opened.emplace_back(target, show);
-            return 42;
-        });
+    kavrel::test::OpenRecorder shell;
     QTest::mouseClick(window->button("cmdUpdate"), Qt::LeftButton, {}, QPoint(20, 10));
-    kavrel::setShellOpener(previous);
-    ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(opened[0].first, kavrel::product::productPage());
-    EXPECT_EQ(opened[0].second, 3);
+    ASSERT_EQ(shell.opened.size(), 1u);
+    EXPECT_EQ(shell.opened[0].first, kavrel::product::productPage());
+    EXPECT_EQ(shell.opened[0].second, 3);
     EXPECT_EQ(end.ends, 0);
 }
 

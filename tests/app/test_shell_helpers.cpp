@@ -6,34 +6,16 @@
 #include <QUrl>
 #include <vector>
 
+#include "OpenRecorder.h"
 #include "ProductInfo.h"
 #include "ShellHelpers.h"
 
 namespace {
 
-struct Opened {
-    QString target;
-    int show;
-};
-
-// Installs a recorder in place of the shell for one test.
-class ShellRecorder {
-public:
-    ShellRecorder() {
-        previous_ = kavrel::setShellOpener([this](const QString &target, int show) {
-            opened.push_back({target, show});
-            return 42;
-        });
-    }
-    ~ShellRecorder() { kavrel::setShellOpener(previous_); }
-    std::vector<Opened> opened;
-
-private:
-    kavrel::ShellOpener previous_;
-};
+using kavrel::test::OpenRecorder;
 
 TEST(ShellOpen, ShowCommandsOutsideZeroToSixBecomeOne) {
-    ShellRecorder shell;
+    OpenRecorder shell;
     struct Row {
         int given, passed;
     };
@@ -41,8 +23,8 @@ TEST(ShellOpen, ShowCommandsOutsideZeroToSixBecomeOne) {
                            Row{32767, 1}, Row{-32768, 1}}) {
         EXPECT_EQ(kavrel::ShellOpen("https://www.kavrel.example/", row.given), 42);
         ASSERT_FALSE(shell.opened.empty());
-        EXPECT_EQ(shell.opened.back().show, row.passed) << row.given;
-        EXPECT_EQ(shell.opened.back().target, "https://www.kavrel.example/");
+        EXPECT_EQ(shell.opened.back().second, row.passed) << row.given;
+        EXPECT_EQ(shell.opened.back().first, "https://www.kavrel.example/");
     }
 }
 

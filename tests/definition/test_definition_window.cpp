@@ -17,10 +17,13 @@
 #include <utility>
 #include <vector>
 
+#include "OpenRecorder.h"
 #include "ProgramWindows.h"
 #include "ShellHelpers.h"
 #include "XPCmdButton.h"
 #include "frmDEFINITION.h"
+
+using kavrel::test::OpenRecorder;
 
 namespace {
 
@@ -28,22 +31,6 @@ const QString kRfc1421 = QStringLiteral("https://www.rfc-editor.org/rfc/rfc1421.
 const QString kRfc2045 = QStringLiteral("https://www.rfc-editor.org/rfc/rfc2045.txt");
 
 using Opened = std::vector<std::pair<QString, int>>;
-
-// Records what would have been handed to the shell; nothing real opens.
-class OpenRecorder {
-public:
-    OpenRecorder() {
-        previous_ = kavrel::setShellOpener([this](const QString &target, int show) {
-            opened.emplace_back(target, show);
-            return 42;
-        });
-    }
-    ~OpenRecorder() { kavrel::setShellOpener(previous_); }
-    Opened opened;
-
-private:
-    kavrel::ShellOpener previous_;
-};
 
 QByteArray fileBytes(const QString &path) {
     QFile file(path);
