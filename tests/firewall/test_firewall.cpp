@@ -55,6 +55,14 @@ Journal joined(std::initializer_list<Journal> parts) {
     return all;
 }
 
+// Every call of a successful add, releases included, in order.
+const Journal kCompleteAdd =
+    joined({{"create HNetCfg.FwMgr", "LocalPolicy", "CurrentProfile", "release policy",
+             "create HNetCfg.FwAuthorizedApplication"},
+            kSixPuts,
+            {"AuthorizedApplications", "Add", "release application", "release applications",
+             "release profile", "release manager"}});
+
 struct EntryRow {
     std::u16string name;
     std::u16string path;
@@ -89,12 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(AddFirewallException, CallsAndReleasesInOrder) {
     RecordingFirewall firewall;
     modFIREWALL::AddFirewallException(firewall, kName, kPath);
-    EXPECT_EQ(firewall.journal,
-              joined({{"create HNetCfg.FwMgr", "LocalPolicy", "CurrentProfile", "release policy",
-                       "create HNetCfg.FwAuthorizedApplication"},
-                      kSixPuts,
-                      {"AuthorizedApplications", "Add", "release application",
-                       "release applications", "release profile", "release manager"}}));
+    EXPECT_EQ(firewall.journal, kCompleteAdd);
 }
 
 TEST(RemoveFirewallException, CallsAndReleasesInOrder) {
@@ -197,28 +200,10 @@ const FailureRow kAddFailures[] = {
       "release profile", "release manager"},
      false},
     // a refused property leaves the others to be written and the entry is still added
-    {"put Name",
-     joined({{"create HNetCfg.FwMgr", "LocalPolicy", "CurrentProfile", "release policy",
-              "create HNetCfg.FwAuthorizedApplication"},
-             kSixPuts,
-             {"AuthorizedApplications", "Add", "release application", "release applications",
-              "release profile", "release manager"}}),
-     true},
-    {"put RemoteAddresses",
-     joined({{"create HNetCfg.FwMgr", "LocalPolicy", "CurrentProfile", "release policy",
-              "create HNetCfg.FwAuthorizedApplication"},
-             kSixPuts,
-             {"AuthorizedApplications", "Add", "release application", "release applications",
-              "release profile", "release manager"}}),
-     true},
+    {"put Name", kCompleteAdd, true},
+    {"put RemoteAddresses", kCompleteAdd, true},
     // the firewall refuses the change, as for a user without administrator rights
-    {"Add",
-     joined({{"create HNetCfg.FwMgr", "LocalPolicy", "CurrentProfile", "release policy",
-              "create HNetCfg.FwAuthorizedApplication"},
-             kSixPuts,
-             {"AuthorizedApplications", "Add", "release application", "release applications",
-              "release profile", "release manager"}}),
-     false},
+    {"Add", kCompleteAdd, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, AddFailure,
