@@ -15,6 +15,11 @@ ShellOpener &currentOpener() {
     return opener;
 }
 
+Beeper &currentBeeper() {
+    static Beeper beeper;
+    return beeper;
+}
+
 // The icon groups of the program: "AAA" the program icon in every size but 16 pixels
 // (scaled when asked for), "1" the small design-time icon.
 QIcon iconGroup(const QString &name) {
@@ -58,6 +63,20 @@ int ShellOpen(const QString &target, int showCommand) {
     }
     const ShellOpener &opener = currentOpener();
     return opener ? opener(target, showCommand) : platform::shellOpen(target, showCommand);
+}
+
+void Beep() {
+    if (const Beeper &beeper = currentBeeper()) {
+        beeper();
+        return;
+    }
+    QApplication::beep();
+}
+
+Beeper setBeeper(Beeper beeper) {
+    Beeper previous = std::move(currentBeeper());
+    currentBeeper() = std::move(beeper);
+    return previous;
 }
 
 QString AppVersion() {

@@ -1,5 +1,5 @@
 // Small routines every window shares: the program icon, opening addresses through the
-// shell, the version text and the URL cache.
+// shell, the beep, the version text and the URL cache.
 #pragma once
 
 #include <QString>
@@ -22,6 +22,13 @@ QString AppVersion();
 
 // Forgets one address in the system's URL cache (nothing to forget on Linux).
 void ClearCachedUrl(const QString &address);
+
+// Sounds the default system beep.
+void Beep();
+
+// What Beep sounds; tests install a recorder. An empty function restores the system's.
+using Beeper = std::function<void()>;
+Beeper setBeeper(Beeper beeper);
 
 // The function ShellOpen hands its clamped arguments to; tests install a recorder.
 using ShellOpener = std::function<int(const QString &target, int showCommand)>;

@@ -1,9 +1,16 @@
 #include <QLabel>
+#include <QLineEdit>
 #include <QPalette>
 #include <QPixmap>
+#include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
+#include <limits>
+#include <utility>
+#include <vector>
 
 #include "FormDefinition.h"
 #include "ProgramFont.h"
@@ -16,6 +23,20 @@ namespace {
 QRect twipsRect(const ControlDef &def) {
     return {twipsToPixels(def.left), twipsToPixels(def.top), twipsToPixels(def.width),
             twipsToPixels(def.height)};
+}
+
+constexpr const char *kProgramWindowProperty = "kavrelProgramWindow";
+
+// A table colour, with the two system colours the tables use taken from the palette.
+QColor tableColor(ColorRef color, const QPalette &palette) {
+    switch (color) {
+        case kSystemWindowText:
+            return palette.color(QPalette::Text);
+        case kSystemButtonText:
+            return palette.color(QPalette::ButtonText);
+        default:
+            return toQColor(color);
+    }
 }
 
 QWidget *makeLabel(QWidget *parent, const ControlDef &def) {
@@ -64,7 +85,63 @@ QWidget *makeButton(QWidget *parent, const ControlDef &def) {
     applyProgramButtonLook(*button);
     button->setCaption(QString::fromUtf8(def.caption));
     button->setGeometry(twipsRect(def));
+    button->setButtonEnabled(def.enabled);
     return button;
+}
+
+QWidget *makeOptionButton(QWidget *parent, const ControlDef &def) {
+    auto *option = new QRadioButton(QString::fromUtf8(def.caption), parent);
+    QPalette palette = option->palette();
+    palette.setColor(QPalette::Window, toQColor(def.backColor));
+    palette.setColor(QPalette::WindowText, tableColor(def.foreColor, palette));
+    option->setPalette(palette);
+    option->setAutoFillBackground(true);
+    option->setGeometry(twipsRect(def));
+    option->setChecked(def.selected);
+    return option;
+}
+
+// Text boxes: the table's colours on the box, no border.
+void paintTextBox(QWidget *box, const ControlDef &def) {
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Base, toQColor(def.backColor));
+    palette.setColor(QPalette::Text, tableColor(def.foreColor, palette));
+    box->setPalette(palette);
+    box->setGeometry(twipsRect(def));
+}
+
+QWidget *makeLineBox(QWidget *parent, const ControlDef &def) {
+    auto *box = new QLineEdit(QString::fromUtf8(def.caption), parent);
+    box->setFrame(false);
+    box->setMaxLength(std::numeric_limits<int>::max());
+    box->setReadOnly(def.readOnly);
+    paintTextBox(box, def);
+    return box;
+}
+
+QWidget *makeTextBox(QWidget *parent, const ControlDef &def) {
+    auto *box = new QPlainTextEdit(QString::fromUtf8(def.caption), parent);
+    box->setFrameShape(QFrame::NoFrame);
+    // Both scroll bars, always there: lines run on to the right instead of wrapping.
+    box->setLineWrapMode(QPlainTextEdit::NoWrap);
+    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    box->setReadOnly(def.readOnly);
+    if (def.readOnly) {
+        // Still a place to read: the caret moves and selects with the keys.
+        box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    }
+    paintTextBox(box, def);
+    return box;
+}
+
+// Chains the controls with a tab position in the order of their positions.
+void chainTabOrder(std::vector<std::pair<int, QWidget *>> stops) {
+    std::stable_sort(stops.begin(), stops.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (std::size_t i = 1; i < stops.size(); ++i) {
+        QWidget::setTabOrder(stops[i - 1].second, stops[i].second);
+    }
 }
 
 }  // namespace
@@ -78,9 +155,15 @@ void applyWindowDef(QWidget *window, const WindowDef &def) {
     palette.setBrush(QPalette::Window, QPixmap(QString::fromUtf8(def.backgroundPicture)));
     window->setPalette(palette);
     window->setAutoFillBackground(true);
+    window->setProperty(kProgramWindowProperty, true);
+}
+
+bool isProgramWindow(const QWidget *window) {
+    return window != nullptr && window->property(kProgramWindowProperty).toBool();
 }
 
 void buildControls(QWidget *window, std::span<const ControlDef> controls) {
+    std::vector<std::pair<int, QWidget *>> tabStops;
     for (const ControlDef &def : controls) {
         QWidget *parent = window;
         if (def.parent != nullptr) {
@@ -104,9 +187,22 @@ void buildControls(QWidget *window, std::span<const ControlDef> controls) {
             case Kind::Timer:
                 control = new QTimer(window);
                 break;
+            case Kind::OptionButton:
+                control = makeOptionButton(parent, def);
+                break;
+            case Kind::LineBox:
+                control = makeLineBox(parent, def);
+                break;
+            case Kind::TextBox:
+                control = makeTextBox(parent, def);
+                break;
         }
         control->setObjectName(QString::fromUtf8(def.name));
+        if (def.tab >= 0 && control->isWidgetType()) {
+            tabStops.emplace_back(def.tab, static_cast<QWidget *>(control));
+        }
     }
+    chainTabOrder(std::move(tabStops));
 }
 
 }  // namespace kavrel::forms

@@ -23,7 +23,15 @@ enum class Kind {
     PictureBox,     // a panel with a picture that clips the controls inside it
     Browser,        // a read-only rich-text browser (QTextBrowser)
     Timer,          // a QTimer, stopped; not a widget
+    OptionButton,   // a radio button; those of one parent form one group
+    LineBox,        // a one-line text box without border or length limit (QLineEdit)
+    TextBox,        // a multi-line text box without border, with both scroll bars
 };
+
+// System colours as the tables write them (0x80000000 + the colour's index); the forms
+// layer takes them from the palette.
+constexpr ColorRef kSystemWindowText = 0x80000008;
+constexpr ColorRef kSystemButtonText = 0x80000012;
 
 struct ControlDef {
     const char *name;  // objectName, e.g. "cmdEncode" or "lblUrlDev(2)" for an array
@@ -35,8 +43,12 @@ struct ControlDef {
     bool autoSize = false;            // labels: grow to the text, never wrap
     const char *parent = nullptr;     // the containing control's name; none: the window
     const char *picture = nullptr;    // picture boxes: a resource path
-    ColorRef backColor = 0x00FFFFFF;  // picture boxes: where the picture does not reach
+    ColorRef backColor = 0x00FFFFFF;  // picture boxes, option buttons and text boxes
     bool centred = false;             // labels: every line centred
+    int tab = -1;                     // position in the window's tab order, 0 first
+    bool readOnly = false;            // text boxes: the user cannot type into it
+    bool selected = false;            // option buttons: the one chosen at opening
+    bool enabled = true;              // buttons
 };
 
 struct WindowDef {
@@ -45,11 +57,17 @@ struct WindowDef {
     const char *backgroundPicture;  // a resource path, drawn from the top left corner
 };
 
-// Sizes the window and gives it its caption, font and background picture.
+// Sizes the window and gives it its caption, font and background picture. Marks it as
+// one of the program's own windows.
 void applyWindowDef(QWidget *window, const WindowDef &def);
 
+// True for a window that applyWindowDef made, false for dialogs such as file dialogs and
+// message boxes.
+bool isProgramWindow(const QWidget *window);
+
 // Creates the controls as children of the window (or of the control the table names as
-// their parent, which must come earlier in the table), named as the table names them.
+// their parent, which must come earlier in the table), named as the table names them,
+// and chains the tab order as the tab positions say.
 void buildControls(QWidget *window, std::span<const ControlDef> controls);
 
 }  // namespace kavrel::forms
