@@ -14,7 +14,9 @@
 #include "forms/FormDefinition.h"
 #include "forms/KeyPreview.h"
 #include "frmABOUT.h"
+#include "frmDECODE.h"
 #include "frmDEFINITION.h"
+#include "frmENCODE.h"
 
 using namespace kavrel;
 using forms::ControlDef;
@@ -61,6 +63,8 @@ frmMAIN::frmMAIN(std::unique_ptr<clsSYSINF> sysInfo)
         }
         return false;
     });
+    connect(button("cmdEncode"), &XPCmdButton::Click, this, &frmMAIN::cmdEncode_Click);
+    connect(button("cmdDecode"), &XPCmdButton::Click, this, &frmMAIN::cmdDecode_Click);
     connect(button("cmdHelp"), &XPCmdButton::Click, this, &frmMAIN::cmdHelp_Click);
     connect(button("cmdAbout"), &XPCmdButton::Click, this, &frmMAIN::cmdAbout_Click);
     connect(button("cmdUpdate"), &XPCmdButton::Click, this, &frmMAIN::cmdUpdate_Click);
@@ -93,6 +97,16 @@ void frmMAIN::Form_Load() {
 }
 
 // Each opening builds the window afresh; it is gone when exec() returns.
+void frmMAIN::cmdEncode_Click() {
+    frmENCODE encode(this);
+    encode.exec();
+}
+
+void frmMAIN::cmdDecode_Click() {
+    frmDECODE decode(this);
+    decode.exec();
+}
+
 void frmMAIN::cmdHelp_Click() {
     frmDEFINITION definition(this);
     definition.exec();

@@ -34,6 +34,8 @@ protected:
 
 private:
     void Form_Load();
+    void cmdEncode_Click();
+    void cmdDecode_Click();
     void cmdHelp_Click();
     void cmdAbout_Click();
     void cmdUpdate_Click();

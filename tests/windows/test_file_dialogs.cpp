@@ -1,0 +1,205 @@
+// The file dialogs as the conversion windows use them, and the hook that centres every
+// dialog on the screen.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTest>
+
+#include "DialogCentring.h"
+#include "ModalAnswer.h"
+#include "ProgramResult.h"
+#include "TempDir.h"
+#include "WindowDriver.h"
+#include "frmVIEW.h"
+#include "modCMDLG.h"
+
+using kavrel::dialogs::centredOrigin;
+using kavrel::test::answerModal;
+using kavrel::test::TempDir;
+
+namespace {
+
+const QString kAllFiles = QStringLiteral("All Files (*.*)|*.*");
+const QString kBase64Files = QStringLiteral("Base64 Encoded Files (*.b64)|*.b64");
+
+struct CentringCase {
+    QSize screen;
+    QSize window;
+    QPoint origin;
+};
+
+TEST(DialogCentring, HalvesRoundToTheEvenNeighbour) {
+    const CentringCase cases[] = {
+        {{1024, 768}, {400, 300}, {312, 234}}, {{1024, 768}, {401, 300}, {312, 234}},  // 311.5
+        {{1024, 768}, {403, 301}, {310, 234}},  // 310.5, 233.5
+        {{1024, 768}, {405, 299}, {310, 234}},  // 309.5, 234.5
+        {{800, 600}, {900, 700}, {-50, -50}},   // larger than the screen
+        {{800, 600}, {803, 600}, {-2, 0}},      // -1.5
+    };
+    for (const CentringCase &c : cases) {
+        EXPECT_EQ(centredOrigin(c.screen, c.window), c.origin)
+            << c.window.width() << " x " << c.window.height();
+    }
+}
+
+TEST(DialogFilter, PairsBecomeNameFiltersAndStarDotStarEveryFile) {
+    EXPECT_EQ(modCMDLG::SetDialogFilter(kAllFiles), QStringList{"All Files (*.*) (*)"});
+    EXPECT_EQ(modCMDLG::SetDialogFilter(kBase64Files),
+              QStringList{"Base64 Encoded Files (*.b64) (*.b64)"});
+    EXPECT_EQ(modCMDLG::SetDialogFilter("Text|*.txt;*.log|All|*.*"),
+              (QStringList{"Text (*.txt *.log)", "All (*)"}));
+    EXPECT_EQ(modCMDLG::SetDialogFilter(QString()), QStringList{});
+}
+
+class FileDialogs : public ::testing::Test {
+protected:
+    void TearDown() override { modCMDLG::RemoveDialogHook(); }
+    TempDir dir;
+};
+
+TEST_F(FileDialogs, OpenReturnsTheChosenFileAlsoWithoutADot) {
+    const QString file = dir.write("README", "text");
+    QString title;
+    bool ownerless = false;
+    answerModal<QFileDialog>([&](QFileDialog *dialog) {
+        title = dialog->windowTitle();
+        ownerless = dialog->parentWidget() == nullptr;
+        kavrel::test::choose(dialog, file);
+    });
+    EXPECT_EQ(modCMDLG::ShowOpenDialog("Select File to Encode...", kAllFiles, QString()),
+              QDir::toNativeSeparators(file));
+    EXPECT_EQ(title, "Select File to Encode...");
+    EXPECT_TRUE(ownerless);
+}
+
+TEST_F(FileDialogs, OpenRefusesAMissingFileAndCancelGivesNothing) {
+    bool warned = false;
+    answerModal<QFileDialog>([&](QFileDialog *dialog) {
+        answerModal<QMessageBox>([&, dialog](QMessageBox *box) {
+            warned = true;
+            box->accept();
+            kavrel::test::cancel(dialog);
+        });
+        kavrel::test::choose(dialog, dir.path("missing.b64"));
+    });
+    EXPECT_EQ(modCMDLG::ShowOpenDialog("Select File to Decode...", kBase64Files, "*.b64"), "");
+    EXPECT_TRUE(warned) << "the dialog said the file does not exist";
+}
+
+TEST_F(FileDialogs, SaveCancelledGivesNothingNotTheProposedName) {
+    QString proposed;
+    answerModal<QFileDialog>([&](QFileDialog *dialog) {
+        proposed = kavrel::test::nameShown(dialog);
+        kavrel::test::cancel(dialog);
+    });
+    EXPECT_EQ(
+        modCMDLG::ShowSaveDialog("Save Encoded File As...", kBase64Files, ".b64", "report.pdf.b64"),
+        "");
+    EXPECT_EQ(proposed, "report.pdf.b64");
+}
+
+// Each dialog starts from its own settings: after an Open dialog, which wants an existing
+// file, the Save dialog still takes a new one, and adds its default extension.
+TEST_F(FileDialogs, SaveAfterOpenTakesANewFileWithTheDefaultExtension) {
+    const QString existing = dir.write("in.txt", "x");
+    answerModal<QFileDialog>([&](QFileDialog *d) { kavrel::test::choose(d, existing); });
+    ASSERT_FALSE(modCMDLG::ShowOpenDialog("Open", kAllFiles, QString()).isEmpty());
+
+    answerModal<QFileDialog>([&](QFileDialog *d) { kavrel::test::choose(d, dir.path("out")); });
+    EXPECT_EQ(modCMDLG::ShowSaveDialog("Save", kBase64Files, ".b64", "in.txt.b64"),
+              QDir::toNativeSeparators(dir.path("out.b64")));
+}
+
+TEST_F(FileDialogs, SaveAsksBeforeAnExistingFileIsChosen) {
+    const QString existing = dir.write("kept.b64", "old");
+    for (const auto answer : {QMessageBox::No, QMessageBox::Yes}) {
+        bool asked = false;
+        answerModal<QFileDialog>([&](QFileDialog *dialog) {
+            answerModal<QMessageBox>([&, dialog](QMessageBox *box) {
+                asked = true;
+                kavrel::test::click(box->button(answer));
+                if (answer == QMessageBox::No) {
+                    kavrel::test::cancel(dialog);  // still open after No
+                }
+            });
+            kavrel::test::choose(dialog, existing);
+        });
+        const QString chosen = modCMDLG::ShowSaveDialog("Save", kBase64Files, ".b64", "x.b64");
+        EXPECT_TRUE(asked);
+        EXPECT_EQ(chosen, answer == QMessageBox::Yes ? QDir::toNativeSeparators(existing) : "");
+    }
+}
+
+// A window owned by one in the top left corner: Qt itself would centre a dialog on it.
+class CentringHook : public ::testing::Test {
+protected:
+    void SetUp() override {
+        owner.setGeometry(0, 0, 200, 100);
+        owner.show();
+    }
+    void TearDown() override { modCMDLG::RemoveDialogHook(); }
+
+    // Where a message box over the owner appears.
+    QPoint messageBoxPlace(QSize *size = nullptr) {
+        QPoint place;
+        answerModal<QMessageBox>([&](QMessageBox *box) {
+            place = box->frameGeometry().topLeft();
+            if (size != nullptr) {
+                *size = box->frameGeometry().size();
+            }
+            box->accept();
+        });
+        QMessageBox::information(&owner, "Kavrel", "A message");
+        return place;
+    }
+
+    static QPoint screenCentreFor(QSize size) {
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        return screen.topLeft() + centredOrigin(screen.size(), size);
+    }
+
+    QWidget owner;
+};
+
+TEST_F(CentringHook, CentresMessageBoxesAndFileDialogsWhileInstalled) {
+    modCMDLG::InstallDialogHook();
+    modCMDLG::InstallDialogHook();  // one hook all the same
+    QSize size;
+    const QPoint place = messageBoxPlace(&size);
+    EXPECT_EQ(place, screenCentreFor(size));
+
+    QPoint dialogPlace;
+    QSize dialogSize;
+    answerModal<QFileDialog>([&](QFileDialog *dialog) {
+        dialogPlace = dialog->frameGeometry().topLeft();
+        dialogSize = dialog->frameGeometry().size();
+        kavrel::test::cancel(dialog);
+    });
+    modCMDLG::ShowOpenDialog("Open", kAllFiles, QString());
+    EXPECT_EQ(dialogPlace, screenCentreFor(dialogSize));
+}
+
+TEST_F(CentringHook, LeavesDialogsAloneOnceRemoved) {
+    modCMDLG::InstallDialogHook();
+    modCMDLG::RemoveDialogHook();
+    modCMDLG::RemoveDialogHook();  // harmless
+    QSize size;
+    const QPoint place = messageBoxPlace(&size);
+    EXPECT_NE(place, screenCentreFor(size)) << "placed by Qt, over its owner";
+}
+
+TEST_F(CentringHook, LeavesTheProgramsOwnWindowsCentredOnTheirOwner) {
+    modCMDLG::InstallDialogHook();
+    kavrel::stResult = "text";
+    frmVIEW viewer(&owner);
+    const QPoint before = viewer.pos();
+    viewer.show();
+    EXPECT_EQ(viewer.pos(), before);
+    EXPECT_NE(viewer.frameGeometry().topLeft(), screenCentreFor(viewer.frameGeometry().size()));
+}
+
+}  // namespace

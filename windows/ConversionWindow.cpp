@@ -1,0 +1,350 @@
+#include "ConversionWindow.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTextDocument>
+#include <QUrl>
+
+#include "ProgramResult.h"
+#include "ShellHelpers.h"
+#include "XPCmdButton.h"
+#include "forms/KeyPreview.h"
+#include "forms/OwnedWindow.h"
+#include "frmVIEW.h"
+#include "modCMDLG.h"
+#include "modPATH.h"
+
+namespace kavrel {
+namespace {
+
+const QString kWaiting = QStringLiteral("Waithing for input...");
+
+constexpr qsizetype kShortestFilePath = 6;
+constexpr qsizetype kShortestText = 4;
+
+// The one local file a drag from the desktop carries, or "".
+QString droppedFile(const QMimeData *mime) {
+    if (mime == nullptr || !mime->hasUrls() || mime->urls().size() != 1) {
+        return QString();
+    }
+    const QUrl url = mime->urls().constFirst();
+    if (!url.isLocalFile()) {
+        return QString();
+    }
+    const QFileInfo file(url.toLocalFile());
+    return file.isFile() ? QDir::toNativeSeparators(file.absoluteFilePath()) : QString();
+}
+
+// The busy cursor while a file conversion holds the window.
+class BusyCursor {
+public:
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor &) = delete;
+    BusyCursor &operator=(const BusyCursor &) = delete;
+};
+
+}  // namespace
+
+ConversionWindow::ConversionWindow(QWidget *owner, const forms::WindowDef &window,
+                                   std::span<const forms::ControlDef> controls,
+                                   const ConversionNames &names)
+    : QDialog(owner, forms::ownedWindowFlags()), m_names(names) {
+    setModal(true);
+    forms::applyWindowDef(this, window);
+    forms::buildControls(this, controls);
+    for (int i = 0; i < 3; ++i) {
+        m_options[static_cast<std::size_t>(i)] = findChild<QRadioButton *>(
+            QStringLiteral("%1(%2)").arg(QLatin1String(names.options)).arg(i));
+    }
+    m_fileBox = findChild<QLineEdit *>(QLatin1String(names.fileBox));
+    m_urlBox = findChild<QLineEdit *>(QLatin1String(names.urlBox));
+    m_textBox = findChild<QPlainTextEdit *>(QLatin1String(names.textBox));
+    m_status = findChild<QLabel *>(QStringLiteral("lblStatus"));
+    m_copy = button("cmdCopy");
+    m_view = button("cmdView");
+
+    for (QRadioButton *option : m_options) {
+        connect(option, &QRadioButton::toggled, this, [this](bool on) {
+            if (on) {
+                opt_Click();
+            }
+        });
+    }
+    connect(button("cmdBrowse"), &XPCmdButton::Click, this, &ConversionWindow::cmdBrowse_Click);
+    connect(button("cmdUrlPaste"), &XPCmdButton::Click, this, [this] { paste(Source::Url); });
+    connect(button("cmdTextPaste"), &XPCmdButton::Click, this, [this] { paste(Source::Text); });
+    connect(button(names.convertButton), &XPCmdButton::Click, this,
+            &ConversionWindow::cmdConvert_Click);
+    connect(m_copy, &XPCmdButton::Click, this, &ConversionWindow::cmdCopy_Click);
+    connect(m_view, &XPCmdButton::Click, this, &ConversionWindow::cmdView_Click);
+    connect(button("cmdClose"), &XPCmdButton::Click, this, &QWidget::close);
+
+    // Focus entering a source's box (or Browse) chooses that source.
+    for (QWidget *watched :
+         {static_cast<QWidget *>(m_fileBox), static_cast<QWidget *>(button("cmdBrowse")),
+          static_cast<QWidget *>(m_urlBox), static_cast<QWidget *>(m_textBox)}) {
+        watched->installEventFilter(this);
+    }
+    m_status->installEventFilter(this);
+    // A file dragged over any control is the window's: the boxes would take its address
+    // as text.
+    setAcceptDrops(true);
+    for (QWidget *child : findChildren<QWidget *>()) {
+        child->installEventFilter(this);
+    }
+    // Keys: Alt+F4 never closes the window; no other key is the window's.
+    new forms::KeyPreview(this, nullptr);
+    m_options[0]->setFocus();
+}
+
+ConversionWindow::~ConversionWindow() {
+    modCMDLG::RemoveDialogHook();
+}
+
+QString ConversionWindow::boxText(Source source) const {
+    switch (source) {
+        case Source::File:
+            return m_fileBox->text();
+        case Source::Url:
+            return m_urlBox->text();
+        case Source::Text:
+            break;
+    }
+    const QTextDocument *document = m_textBox->document();
+    if (!document->isModified() && !m_pastedText.isNull()) {
+        return m_pastedText;
+    }
+    // The raw text keeps non-breaking spaces, which the plain-text view turns into blanks.
+    QString text = document->toRawText();
+    text.replace(QChar::ParagraphSeparator, u'\n');
+    return text;
+}
+
+clsBASE64 &ConversionWindow::objBase64() {
+    if (!m_objBase64) {
+        m_objBase64 = std::make_unique<clsBASE64>();
+    }
+    return *m_objBase64;
+}
+
+XPCmdButton *ConversionWindow::button(const char *name) const {
+    return findChild<XPCmdButton *>(QLatin1String(name));
+}
+
+void ConversionWindow::opt_Click() {
+    m_status->setText(kWaiting);
+    stResult.clear();
+}
+
+void ConversionWindow::selectSource(Source source) {
+    m_options[static_cast<std::size_t>(source)]->setChecked(true);
+}
+
+void ConversionWindow::cmdBrowse_Click() {
+    m_fileBox->setText(browseForInput());
+}
+
+void ConversionWindow::paste(Source box) {
+    const QClipboard *clipboard = QGuiApplication::clipboard();
+    const QMimeData *mime = clipboard->mimeData();
+    if (mime == nullptr || !mime->hasText()) {
+        return;
+    }
+    const QString text = clipboard->text();
+    if (!acceptsPaste(box, text)) {
+        setBoxText(box, QString());
+        return;
+    }
+    setBoxText(box, text);
+    // The focus chooses the box's source; chosen here too for a window not yet active,
+    // which gets the focus only later.
+    if (box == Source::Url) {
+        m_urlBox->setFocus(Qt::OtherFocusReason);
+    } else {
+        m_textBox->setFocus(Qt::OtherFocusReason);
+    }
+    selectSource(box);
+}
+
+void ConversionWindow::setBoxText(Source box, const QString &text) {
+    if (box == Source::Url) {
+        m_urlBox->setText(text);
+        return;
+    }
+    m_textBox->setPlainText(text);
+    m_pastedText = text.isEmpty() ? QString() : text;
+    m_textBox->document()->setModified(false);
+}
+
+void ConversionWindow::cmdConvert_Click() {
+    if (m_options[0]->isChecked()) {
+        convertFileSource();
+    } else if (m_options[1]->isChecked()) {
+        convertTextSource(Source::Url, m_names.urlSuccess, m_names.urlFailure);
+    } else if (m_options[2]->isChecked()) {
+        convertTextSource(Source::Text, m_names.textSuccess, m_names.textFailure);
+    }
+}
+
+void ConversionWindow::convertFileSource() {
+    const QString inputPath = m_fileBox->text();
+    if (inputPath.size() < kShortestFilePath) {
+        Beep();
+        return;
+    }
+    const QString outputPath = chooseOutput(inputPath);
+    bool written = false;
+    {
+        const BusyCursor busy;
+        written = convertFile(inputPath, outputPath);
+    }
+    m_status->setText(written ? QString::fromUtf8(m_names.fileSuccess) +
+                                    modPATH::GetFileName(outputPath)
+                              : QString::fromUtf8(m_names.fileFailure));
+}
+
+void ConversionWindow::convertTextSource(Source source, const char *success, const char *failure) {
+    const QString text = boxText(source);
+    if (text.size() < kShortestText) {
+        Beep();
+        return;
+    }
+    bool ok = false;
+    QString result = convertText(text, ok);
+    if (ok) {
+        m_status->setText(QString::fromUtf8(success));
+        stResult = std::move(result);
+    } else {
+        m_status->setText(QString::fromUtf8(failure));
+        stResult.clear();
+    }
+    setResultButtons(ok);
+}
+
+void ConversionWindow::setResultButtons(bool enabled) {
+    m_copy->setButtonEnabled(enabled);
+    m_view->setButtonEnabled(enabled);
+}
+
+void ConversionWindow::cmdCopy_Click() {
+    if (stResult.size() < shortestCopy()) {
+        return;
+    }
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    clipboard->setText(stResult);
+    // A result is copied once.
+    stResult.clear();
+}
+
+void ConversionWindow::cmdView_Click() {
+    if (stResult.isEmpty()) {
+        Beep();
+        return;
+    }
+    frmVIEW viewer(this);
+    viewer.exec();
+}
+
+void ConversionWindow::lblStatus_Click() {
+    QGuiApplication::clipboard()->setText(m_status->text());
+}
+
+bool ConversionWindow::eventFilter(QObject *watched, QEvent *event) {
+    switch (event->type()) {
+        case QEvent::FocusIn: {
+            // Coming back to the window is no choice of the user's.
+            if (static_cast<QFocusEvent *>(event)->reason() == Qt::ActiveWindowFocusReason) {
+                break;
+            }
+            if (watched == m_urlBox) {
+                selectSource(Source::Url);
+            } else if (watched == m_textBox) {
+                selectSource(Source::Text);
+            } else if (watched == m_fileBox || watched == button("cmdBrowse")) {
+                selectSource(Source::File);
+            }
+            break;
+        }
+        case QEvent::MouseButtonRelease: {
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            if (watched == m_status && mouse->button() == Qt::LeftButton &&
+                m_status->rect().contains(mouse->position().toPoint())) {
+                lblStatus_Click();
+            }
+            break;
+        }
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+            if (watched != this &&
+                !droppedFile(static_cast<QDropEvent *>(event)->mimeData()).isEmpty()) {
+                static_cast<QDropEvent *>(event)->acceptProposedAction();
+                return true;
+            }
+            break;
+        case QEvent::Drop:
+            if (watched != this) {
+                auto *drop = static_cast<QDropEvent *>(event);
+                if (!droppedFile(drop->mimeData()).isEmpty()) {
+                    dropEvent(drop);
+                    return true;
+                }
+            }
+            break;
+        default:
+            break;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void ConversionWindow::keyPressEvent(QKeyEvent *event) {
+    // A dialog would close on Escape; this window stays.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void ConversionWindow::dragEnterEvent(QDragEnterEvent *event) {
+    if (!droppedFile(event->mimeData()).isEmpty()) {
+        event->acceptProposedAction();
+    }
+}
+
+// As Browse would: the file goes into the File box, and the File source is chosen.
+void ConversionWindow::dropEvent(QDropEvent *event) {
+    const QString path = droppedFile(event->mimeData());
+    if (path.isEmpty()) {
+        return;
+    }
+    event->acceptProposedAction();
+    m_fileBox->setText(path);
+    selectSource(Source::File);
+}
+
+void ConversionWindow::closeEvent(QCloseEvent *event) {
+    Form_QueryUnload();
+    QDialog::closeEvent(event);
+}
+
+void ConversionWindow::Form_QueryUnload() {
+    modCMDLG::RemoveDialogHook();
+    m_objBase64.reset();
+}
+
+}  // namespace kavrel

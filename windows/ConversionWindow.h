@@ -1,0 +1,104 @@
+// What the Encode and Decode windows share: three sources (a file, a one-line Url box, a
+// multi-line Text box) chosen by option buttons or by focus, a conversion button that
+// converts the chosen source, the kept result with Copy and View, the status line, the
+// dialog hook while the window is open, and files dropped onto the window.
+#pragma once
+
+#include <QDialog>
+#include <array>
+#include <memory>
+#include <span>
+
+#include "clsBASE64.h"
+#include "forms/FormDefinition.h"
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QRadioButton;
+class XPCmdButton;
+
+namespace kavrel {
+
+enum class Source { File = 0, Url = 1, Text = 2 };
+
+// The controls' names in one window's table and the words of its status line.
+struct ConversionNames {
+    const char *options;  // the option array, e.g. "optEncode" for optEncode(0) to (2)
+    const char *fileBox;
+    const char *urlBox;
+    const char *textBox;
+    const char *convertButton;
+    const char *fileSuccess;  // followed by the output file's name
+    const char *fileFailure;
+    const char *urlSuccess;
+    const char *urlFailure;
+    const char *textSuccess;
+    const char *textFailure;
+};
+
+class ConversionWindow : public QDialog {
+    Q_OBJECT
+
+public:
+    ~ConversionWindow() override;
+
+    // The text a box holds as the user gave it; a pasted text exactly as pasted.
+    QString boxText(Source source) const;
+
+protected:
+    ConversionWindow(QWidget *owner, const forms::WindowDef &window,
+                     std::span<const forms::ControlDef> controls, const ConversionNames &names);
+
+    // The window's codec, made when first needed and released on closing.
+    clsBASE64 &objBase64();
+
+    // The file source's steps that differ: the file chosen by Browse, the output path
+    // chosen for an input, the conversion of one file into another.
+    virtual QString browseForInput() = 0;
+    virtual QString chooseOutput(const QString &inputPath) = 0;
+    virtual bool convertFile(const QString &inputPath, const QString &outputPath) = 0;
+    // The text sources' conversion; ok tells whether it succeeded.
+    virtual QString convertText(const QString &text, bool &ok) = 0;
+    // Whether a clipboard text is pasted into the Url or the Text box.
+    virtual bool acceptsPaste(Source box, const QString &text) = 0;
+    // The shortest kept result that Copy puts on the clipboard.
+    virtual qsizetype shortestCopy() const = 0;
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    void opt_Click();
+    void selectSource(Source source);
+    void cmdBrowse_Click();
+    void paste(Source box);
+    void cmdConvert_Click();
+    void convertFileSource();
+    void convertTextSource(Source source, const char *success, const char *failure);
+    void cmdCopy_Click();
+    void cmdView_Click();
+    void lblStatus_Click();
+    void Form_QueryUnload();
+    void setBoxText(Source box, const QString &text);
+    void setResultButtons(bool enabled);
+    XPCmdButton *button(const char *name) const;
+
+    const ConversionNames &m_names;
+    std::unique_ptr<clsBASE64> m_objBase64;
+    std::array<QRadioButton *, 3> m_options{};
+    QLineEdit *m_fileBox = nullptr;
+    QLineEdit *m_urlBox = nullptr;
+    QPlainTextEdit *m_textBox = nullptr;
+    QLabel *m_status = nullptr;
+    XPCmdButton *m_copy = nullptr;
+    XPCmdButton *m_view = nullptr;
+    // What Paste last put into the Text box, used while the box holds it unchanged: the
+    // box keeps lines its own way and would give CR LF back as LF.
+    QString m_pastedText;
+};
+
+}  // namespace kavrel

@@ -1,0 +1,7 @@
+#include "ProgramResult.h"
+
+namespace kavrel {
+
+QString stResult;
+
+}  // namespace kavrel

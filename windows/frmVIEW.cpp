@@ -1,0 +1,63 @@
+#include "frmVIEW.h"
+
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+
+#include "ProgramResult.h"
+#include "ProgramWindows.h"
+#include "ShellHelpers.h"
+#include "XPCmdButton.h"
+#include "forms/FormDefinition.h"
+#include "forms/KeyPreview.h"
+#include "forms/OwnedWindow.h"
+
+using namespace kavrel;
+using forms::ControlDef;
+using forms::Kind;
+
+namespace {
+
+const forms::WindowDef kWindow{"Result Viewer", 7815, 3765, ":/pictures/window.jpg"};
+
+// A layout table reads best with each control on its own lines, as written.
+// clang-format off
+const ControlDef kControls[] = {
+    {.name = "txtView", .kind = Kind::TextBox, .caption = "", .left = 90, .top = 90,
+     .width = 7620, .height = 2880, .foreColor = 0x00424242, .backColor = 0x007FC6FF, .tab = 0,
+     .readOnly = true},
+    {.name = "cmdClose", .kind = Kind::CommandButton, .caption = "Close", .left = 6615,
+     .top = 3105, .width = 1050, .height = 510, .tab = 1},
+};
+// clang-format on
+
+}  // namespace
+
+frmVIEW::frmVIEW(QWidget *owner) : QDialog(owner, forms::ownedWindowFlags()) {
+    setObjectName(QStringLiteral("frmVIEW"));
+    setModal(true);
+    forms::applyWindowDef(this, kWindow);
+    forms::buildControls(this, kControls);
+    connect(findChild<XPCmdButton *>(QStringLiteral("cmdClose")), &XPCmdButton::Click, this,
+            &QWidget::close);
+    // Escape closes, whatever modifiers are held.
+    new forms::KeyPreview(this, [this](QKeyEvent *key) {
+        if (key->key() == Qt::Key_Escape) {
+            close();
+            return true;
+        }
+        return false;
+    });
+    registerProgramWindow(ProgramWindow::Viewer, this);
+    Form_Load();
+    forms::centreOnOwner(this);
+}
+
+frmVIEW::~frmVIEW() = default;
+
+void frmVIEW::Form_Load() {
+    setWindowTitle(QStringLiteral("Result Viewer"));
+    SetIcon(this, QStringLiteral("AAA"), false);
+    auto *view = findChild<QPlainTextEdit *>(QStringLiteral("txtView"));
+    view->setPlainText(stResult);
+    view->setFocus();
+}

@@ -1,0 +1,17 @@
+// frmVIEW: the result viewer. Shows the kept result (stResult) read-only, to read, select
+// and copy from; Escape or Close closes it.
+#pragma once
+
+#include <QDialog>
+
+class frmVIEW : public QDialog {
+    Q_OBJECT
+
+public:
+    // Builds the window, modal and centred on its owner, with the kept result in it.
+    explicit frmVIEW(QWidget *owner);
+    ~frmVIEW() override;
+
+private:
+    void Form_Load();
+};

@@ -1,0 +1,103 @@
+#include "modCMDLG.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPointer>
+
+#include "DialogCentring.h"
+
+namespace modCMDLG {
+namespace {
+
+QPointer<kavrel::dialogs::DialogCentring> &dialogHook() {
+    static QPointer<kavrel::dialogs::DialogCentring> hook;
+    return hook;
+}
+
+// Each dialog opens where the last one was answered, as the system's dialogs do.
+QString &lastFolder() {
+    static QString folder;
+    return folder;
+}
+
+// "*.b64", ".b64" and "b64" all mean the suffix "b64".
+QString suffixOf(const QString &defaultExt) {
+    QString suffix = defaultExt;
+    while (suffix.startsWith(u'*') || suffix.startsWith(u'.')) {
+        suffix.remove(0, 1);
+    }
+    return suffix;
+}
+
+// Every dialog starts from its own settings alone: nothing carries over from the
+// previous one but the folder.
+QString runDialog(QFileDialog &dialog, const QString &filter, const QString &defaultExt,
+                  const QString &initialName = QString()) {
+    // Qt's own dialog on every platform, so that the centring hook reaches it too.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.setNameFilters(SetDialogFilter(filter));
+    dialog.setDefaultSuffix(suffixOf(defaultExt));
+    // After the filters: choosing a filter may rewrite the name in the box.
+    if (!initialName.isEmpty()) {
+        dialog.selectFile(initialName);
+    }
+    if (dialog.exec() != QDialog::Accepted) {
+        return QString();
+    }
+    const QString path = dialog.selectedFiles().value(0);
+    if (path.isEmpty()) {
+        return QString();
+    }
+    lastFolder() = QFileInfo(path).absolutePath();
+    return QDir::toNativeSeparators(path);
+}
+
+}  // namespace
+
+QString ShowOpenDialog(const QString &stTitle, const QString &stFilter, const QString &stDefExt) {
+    QFileDialog dialog(nullptr, stTitle, lastFolder());
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    return runDialog(dialog, stFilter, stDefExt);
+}
+
+QString ShowSaveDialog(const QString &stTitle, const QString &stFilter, const QString &stDefExt,
+                       const QString &stDefFileName) {
+    QFileDialog dialog(nullptr, stTitle, lastFolder());
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    return runDialog(dialog, stFilter, stDefExt, stDefFileName);
+}
+
+QStringList SetDialogFilter(const QString &stFilter) {
+    QStringList filters;
+    const QStringList parts = stFilter.split(u'|');
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList patterns = parts[i + 1].split(u';', Qt::SkipEmptyParts);
+        for (QString &pattern : patterns) {
+            pattern = pattern.trimmed();
+            if (pattern == QLatin1String("*.*")) {
+                pattern = QStringLiteral("*");
+            }
+        }
+        filters << parts[i] + QStringLiteral(" (") + patterns.join(u' ') + u')';
+    }
+    return filters;
+}
+
+void InstallDialogHook() {
+    if (dialogHook()) {
+        return;
+    }
+    dialogHook() = new kavrel::dialogs::DialogCentring(qApp);
+    qApp->installEventFilter(dialogHook());
+}
+
+void RemoveDialogHook() {
+    delete dialogHook().data();
+}
+
+}  // namespace modCMDLG

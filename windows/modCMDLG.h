@@ -1,0 +1,27 @@
+// The file dialogs of the Encode and Decode windows, and the hook that centres every
+// dialog on the screen while one of those windows is open.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace modCMDLG {
+
+// Asks for an existing file. Returns its full path, or "" when the user cancels.
+QString ShowOpenDialog(const QString &stTitle, const QString &stFilter, const QString &stDefExt);
+
+// Asks for a file to write, starting with the default name; asks before an existing file
+// is chosen. Returns the full path, or "" when the user cancels.
+QString ShowSaveDialog(const QString &stTitle, const QString &stFilter, const QString &stDefExt,
+                       const QString &stDefFileName);
+
+// Turns "Description|pattern|Description|pattern" into the dialog's name filters. The
+// pattern "*.*" stands for every file, also those without a dot in their names.
+QStringList SetDialogFilter(const QString &stFilter);
+
+// Starts and stops centring dialogs on the primary screen. Installing twice keeps one
+// hook; removing a removed hook does nothing.
+void InstallDialogHook();
+void RemoveDialogHook();
+
+}  // namespace modCMDLG
