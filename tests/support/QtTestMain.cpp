@@ -2,7 +2,11 @@
 // the GoogleTest run.
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QPointer>
 #include <QString>
+#include <QTimer>
+#include <QWidget>
 
 namespace {
 
@@ -19,11 +23,32 @@ void quietHandler(QtMsgType type, const QMessageLogContext &context, const QStri
     defaultHandler(type, context, message);
 }
 
+// A modal window that nobody answers would hold its exec() for ever, and the test with it.
+// One that stays the active modal window this long fails the running test and is closed.
+void watchUnansweredModals(QApplication &app) {
+    static QPointer<QWidget> watched;
+    static QDeadlineTimer deadline;
+    auto *watchdog = new QTimer(&app);
+    QObject::connect(watchdog, &QTimer::timeout, [] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (modal != watched) {
+            watched = modal;
+            deadline.setRemainingTime(30'000);
+        } else if (modal != nullptr && deadline.hasExpired()) {
+            ADD_FAILURE() << "modal window left unanswered: " << modal->metaObject()->className()
+                          << " \"" << modal->windowTitle().toStdString() << '"';
+            modal->close();
+        }
+    });
+    watchdog->start(1000);
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
     defaultHandler = qInstallMessageHandler(quietHandler);
     QApplication app(argc, argv);
+    watchUnansweredModals(app);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

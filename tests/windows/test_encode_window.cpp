@@ -1,0 +1,432 @@
+// frmENCODE as a user meets it: its controls, the three sources, the paste rules, the
+// kept result with Copy and View, the status line, the keys, files through the real
+// dialogs and files dropped onto it.
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTest>
+#include <QUrl>
+#include <memory>
+
+#include "BeepRecorder.h"
+#include "ModalAnswer.h"
+#include "ProgramResult.h"
+#include "TempDir.h"
+#include "WindowDriver.h"
+#include "XPCmdButton.h"
+#include "clsBASE64.h"
+#include "frmENCODE.h"
+
+using kavrel::Source;
+using kavrel::stResult;
+using kavrel::test::answerModal;
+using kavrel::test::click;
+
+namespace {
+
+const QString kWaiting = QStringLiteral("Waithing for input...");
+
+class EncodeWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QGuiApplication::clipboard()->clear();
+        window = std::make_unique<frmENCODE>(&owner);
+        ASSERT_TRUE(kavrel::test::showActive(window.get()));
+    }
+    void TearDown() override { window.reset(); }
+
+    template <class T>
+    T *control(const char *name) const {
+        T *found = window->findChild<T *>(QLatin1String(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    XPCmdButton *button(const char *name) const { return control<XPCmdButton>(name); }
+    QRadioButton *option(int index) const {
+        return control<QRadioButton>(QStringLiteral("optEncode(%1)").arg(index).toLatin1());
+    }
+    QLineEdit *fileBox() const { return control<QLineEdit>("txtEncFile"); }
+    QLineEdit *urlBox() const { return control<QLineEdit>("txtEncUrl"); }
+    QPlainTextEdit *textBox() const { return control<QPlainTextEdit>("txtEncText"); }
+    QString status() const { return control<QLabel>("lblStatus")->text(); }
+    int selected() const {
+        for (int i = 0; i < 3; ++i) {
+            if (option(i)->isChecked()) {
+                return i;
+            }
+        }
+        return -1;
+    }
+    // Types line by line, with Enter between the lines.
+    void typeText(const QString &text) {
+        click(textBox());
+        const QStringList lines = text.split(u'\n');
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (i > 0) {
+                QTest::keyClick(textBox(), Qt::Key_Return);
+            }
+            QTest::keyClicks(textBox(), lines[i]);
+        }
+    }
+    void typeUrl(const QString &text) {
+        click(urlBox());
+        QTest::keyClicks(urlBox(), text);
+    }
+    static void putOnClipboard(const QString &text) { QGuiApplication::clipboard()->setText(text); }
+    static QString clipboardText() { return QGuiApplication::clipboard()->text(); }
+
+    QWidget owner;
+    std::unique_ptr<frmENCODE> window;
+    kavrel::test::BeepRecorder beep;
+};
+
+struct Geometry {
+    const char *name;
+    QRect rect;  // pixels: the table's twips / 15
+};
+
+TEST_F(EncodeWindow, OpensAsItsLayoutSays) {
+    EXPECT_EQ(window->windowTitle(), "Encode (Normal to Base64)");
+    EXPECT_EQ(window->size(), QSize(521, 251));
+    EXPECT_TRUE(window->isModal());
+    EXPECT_EQ(window->parentWidget(), &owner);
+    EXPECT_FALSE(window->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
+    const Geometry layout[] = {
+        {"optEncode(0)", {39, 21, 13, 13}},  {"txtEncFile", {63, 18, 370, 16}},
+        {"optEncode(1)", {39, 51, 13, 13}},  {"txtEncUrl", {63, 48, 370, 16}},
+        {"optEncode(2)", {39, 81, 13, 13}},  {"txtEncText", {63, 78, 370, 94}},
+        {"cmdBrowse", {444, 18, 61, 16}},    {"cmdUrlPaste", {444, 48, 61, 16}},
+        {"cmdTextPaste", {444, 78, 61, 94}}, {"cmdEncode", {63, 207, 94, 34}},
+        {"cmdCopy", {168, 207, 112, 34}},    {"cmdView", {291, 207, 142, 34}},
+        {"cmdClose", {450, 207, 61, 34}},    {"lblStatus", {63, 177, 370, 16}},
+    };
+    for (const Geometry &g : layout) {
+        EXPECT_EQ(control<QWidget>(g.name)->geometry(), g.rect) << g.name;
+    }
+    EXPECT_EQ(control<QLabel>("lblMisc(0)")->text(), "File");
+    EXPECT_EQ(control<QLabel>("lblMisc(1)")->text(), "Url");
+    EXPECT_EQ(control<QLabel>("lblMisc(2)")->text(), "Text");
+    EXPECT_EQ(button("cmdView")->property("Caption").toString(), "View Decoded Result");
+    EXPECT_EQ(button("cmdCopy")->property("Caption").toString(), "Copy to Clipboard");
+    EXPECT_EQ(fileBox()->palette().color(QPalette::Base), QColor(0xFF, 0xB7, 0x5C));
+    EXPECT_EQ(urlBox()->palette().color(QPalette::Base), QColor(0xFF, 0xC6, 0x7F));
+    EXPECT_TRUE(fileBox()->isReadOnly());
+    EXPECT_FALSE(urlBox()->hasFrame());
+}
+
+TEST_F(EncodeWindow, OpensWaitingWithTheFileSourceAndNothingToCopy) {
+    EXPECT_EQ(selected(), 0);
+    EXPECT_EQ(window->focusWidget(), option(0));
+    EXPECT_EQ(status(), kWaiting);
+    EXPECT_TRUE(fileBox()->text().isEmpty());
+    EXPECT_TRUE(urlBox()->text().isEmpty());
+    EXPECT_TRUE(textBox()->toPlainText().isEmpty());
+    EXPECT_FALSE(button("cmdCopy")->isButtonEnabled());
+    EXPECT_FALSE(button("cmdView")->isButtonEnabled());
+    EXPECT_TRUE(button("cmdEncode")->isButtonEnabled());
+}
+
+TEST_F(EncodeWindow, TabOrderFollowsTheTable) {
+    const char *const order[] = {"optEncode(0)", "cmdBrowse",    "optEncode(1)", "txtEncUrl",
+                                 "cmdUrlPaste",  "optEncode(2)", "txtEncText",   "cmdTextPaste",
+                                 "cmdEncode",    "cmdCopy",      "cmdView",      "cmdClose",
+                                 "txtEncFile"};
+    // The unselected option buttons of a group are in the chain but no tab stops.
+    QWidget *widget = option(0);
+    for (std::size_t i = 1; i < std::size(order); ++i) {
+        do {
+            widget = widget->nextInFocusChain();
+        } while (widget->focusPolicy() == Qt::NoFocus || widget->parentWidget() != window.get());
+        EXPECT_EQ(widget->objectName().toStdString(), order[i]) << "after " << order[i - 1];
+    }
+}
+
+// The whole way of a text: typed, encoded, copied once, then nothing left to view.
+TEST_F(EncodeWindow, TextIsEncodedCopiedOnceAndThenViewBeeps) {
+    typeText("abcd");
+    EXPECT_EQ(selected(), 2) << "clicking into the Text box chose it";
+    click(button("cmdEncode"));
+    EXPECT_EQ(status(), "TEXT successfully Encoded!");
+    EXPECT_EQ(stResult, "YWJjZA==");
+    EXPECT_TRUE(button("cmdCopy")->isButtonEnabled());
+    EXPECT_TRUE(button("cmdView")->isButtonEnabled());
+
+    click(button("cmdCopy"));
+    EXPECT_EQ(clipboardText(), "YWJjZA==");
+    putOnClipboard("something else");
+    click(button("cmdCopy"));
+    EXPECT_EQ(clipboardText(), "something else") << "a result is copied once";
+    EXPECT_TRUE(button("cmdCopy")->isButtonEnabled());
+    EXPECT_TRUE(button("cmdView")->isButtonEnabled());
+    click(button("cmdView"));
+    EXPECT_EQ(beep.beeps, 1);
+    EXPECT_EQ(QApplication::activeModalWidget(), window.get()) << "no viewer opened";
+}
+
+struct LengthCase {
+    Source source;
+    const char *text;
+    bool beeps;
+    const char *status;
+};
+
+TEST_F(EncodeWindow, ShortInputBeepsAndChangesNothing) {
+    const LengthCase cases[] = {
+        {Source::Url, "abc", true, nullptr},
+        {Source::Url, "abcd", false, "URL successfully Encoded!"},
+        {Source::Text, "abc", true, nullptr},
+        {Source::Text, "ab\ncd", false, "TEXT successfully Encoded!"},
+        {Source::File, "", true, nullptr},
+    };
+    for (const LengthCase &c : cases) {
+        window.reset();
+        window = std::make_unique<frmENCODE>(&owner);
+        ASSERT_TRUE(kavrel::test::showActive(window.get()));
+        const int beepsBefore = beep.beeps;
+        if (c.source == Source::Url) {
+            typeUrl(c.text);
+        } else if (c.source == Source::Text) {
+            typeText(c.text);
+        }
+        click(button("cmdEncode"));
+        EXPECT_EQ(beep.beeps - beepsBefore, c.beeps ? 1 : 0) << c.text;
+        EXPECT_EQ(status(), c.beeps ? kWaiting : QString::fromUtf8(c.status)) << c.text;
+        EXPECT_EQ(button("cmdView")->isButtonEnabled(), !c.beeps) << c.text;
+    }
+}
+
+TEST_F(EncodeWindow, AnAddressIsEncodedAsPlainText) {
+    typeUrl(" http://example.org/?q=a b ");
+    click(button("cmdEncode"));
+    EXPECT_EQ(status(), "URL successfully Encoded!");
+    EXPECT_EQ(clsBASE64().Decode(stResult), " http://example.org/?q=a b ") << "nothing trimmed";
+}
+
+// Pasted text keeps its own line breaks; typed text keeps non-breaking spaces.
+TEST_F(EncodeWindow, TextIsEncodedExactlyAsGiven) {
+    putOnClipboard("one\r\ntwo\r\n");
+    click(button("cmdTextPaste"));
+    click(button("cmdEncode"));
+    EXPECT_EQ(clsBASE64().Decode(stResult), "one\r\ntwo\r\n");
+
+    textBox()->clear();
+    typeText("a");
+    // A non-breaking space, as a keyboard layout types it.
+    QKeyEvent nbsp(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("\u00A0"));
+    QApplication::sendEvent(textBox(), &nbsp);
+    QTest::keyClicks(textBox(), "b c");
+    click(button("cmdEncode"));
+    EXPECT_EQ(clsBASE64().Decode(stResult), QStringLiteral("a\u00A0b c"));
+}
+
+struct PasteCase {
+    const char *clipboard;
+    bool pasted;
+};
+
+TEST_F(EncodeWindow, UrlPasteTakesTextThatMentionsHttp) {
+    const PasteCase cases[] = {
+        {"http://example.org", true}, {"see HTTPS://x", true}, {"hTtP", true},
+        {"ftp://example.org", false}, {"htp", false},          {"", false},
+    };
+    for (const PasteCase &c : cases) {
+        putOnClipboard(QString::fromUtf8(c.clipboard));
+        urlBox()->setText("before");
+        click(option(0));
+        click(button("cmdUrlPaste"));
+        EXPECT_EQ(urlBox()->text(), c.pasted ? c.clipboard : "") << c.clipboard;
+        EXPECT_EQ(urlBox()->hasFocus(), c.pasted) << c.clipboard;
+        EXPECT_EQ(selected(), c.pasted ? 1 : 0) << c.clipboard;
+    }
+}
+
+TEST_F(EncodeWindow, TextPasteTakesFourCharactersOrMore) {
+    const PasteCase cases[] = {
+        {"abcd", true},
+        {"line\r\nline", true},
+        {"abc", false},
+        {"", false},
+    };
+    for (const PasteCase &c : cases) {
+        putOnClipboard(QString::fromUtf8(c.clipboard));
+        textBox()->setPlainText("before");
+        click(option(1));
+        click(button("cmdTextPaste"));
+        EXPECT_EQ(window->boxText(Source::Text), c.pasted ? c.clipboard : "") << c.clipboard;
+        EXPECT_EQ(textBox()->hasFocus(), c.pasted) << c.clipboard;
+        EXPECT_EQ(selected(), c.pasted ? 2 : 1) << c.clipboard;
+        EXPECT_EQ(status(), kWaiting);
+    }
+}
+
+TEST_F(EncodeWindow, AClipboardWithoutTextPastesNothing) {
+    auto *mime = new QMimeData;
+    mime->setData("application/octet-stream", QByteArray("\x00\x01", 2));
+    QGuiApplication::clipboard()->setMimeData(mime);
+    urlBox()->setText("kept http");
+    textBox()->setPlainText("kept text");
+    click(button("cmdUrlPaste"));
+    click(button("cmdTextPaste"));
+    EXPECT_EQ(urlBox()->text(), "kept http");
+    EXPECT_EQ(textBox()->toPlainText(), "kept text");
+}
+
+TEST_F(EncodeWindow, MegabytesOfClipboardTextArePastedAndEncoded) {
+    QString big;
+    for (int i = 0; i < 40000; ++i) {
+        big += QStringLiteral("line %1 of a long text on the clipboard\r\n").arg(i);
+    }
+    putOnClipboard(big);
+    click(button("cmdTextPaste"));
+    EXPECT_EQ(window->boxText(Source::Text), big);
+    click(button("cmdEncode"));
+    EXPECT_EQ(status(), "TEXT successfully Encoded!");
+    EXPECT_EQ(clsBASE64().Decode(stResult), big);
+}
+
+TEST_F(EncodeWindow, ChoosingASourceResetsTheStatusAndTheResultButNotTheButtons) {
+    typeText("abcd");
+    click(button("cmdEncode"));
+    ASSERT_EQ(status(), "TEXT successfully Encoded!");
+    click(urlBox());
+    EXPECT_EQ(selected(), 1);
+    EXPECT_EQ(status(), kWaiting);
+    EXPECT_TRUE(stResult.isEmpty());
+    EXPECT_TRUE(button("cmdCopy")->isButtonEnabled());
+    click(button("cmdView"));
+    EXPECT_EQ(beep.beeps, 1);
+
+    button("cmdTextPaste")->setFocus();
+    EXPECT_EQ(selected(), 1) << "a Paste button chooses nothing";
+    QTest::keyClick(button("cmdTextPaste"), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), textBox());
+    EXPECT_EQ(selected(), 2) << "tabbing into a box chooses it";
+}
+
+TEST_F(EncodeWindow, StatusLineCopiesItselfWhenClicked) {
+    typeText("abcd");
+    click(button("cmdEncode"));
+    click(control<QLabel>("lblStatus"));
+    EXPECT_EQ(clipboardText(), "TEXT successfully Encoded!");
+}
+
+TEST_F(EncodeWindow, EscapeAndAltF4LeaveTheWindowOpen) {
+    click(textBox());
+    QTest::keyClick(textBox(), Qt::Key_Escape);
+    QTest::keyClick(textBox(), Qt::Key_F4, Qt::AltModifier);
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    EXPECT_TRUE(window->isVisible());
+    click(button("cmdClose"));
+    EXPECT_FALSE(window->isVisible());
+}
+
+class EncodeFiles : public EncodeWindow {
+protected:
+    // Chooses the input through Browse and the Open dialog.
+    void browse(const QString &path) {
+        answerModal<QFileDialog>([path](QFileDialog *d) { kavrel::test::choose(d, path); });
+        click(button("cmdBrowse"));
+    }
+    kavrel::test::TempDir dir;
+};
+
+TEST_F(EncodeFiles, AFileIsEncodedIntoTheNameTheSaveDialogProposes) {
+    QByteArray bytes;
+    for (int i = 0; i < 5000; ++i) {
+        bytes.append(static_cast<char>(i * 7));
+    }
+    const QString input = dir.write("report.pdf", bytes);
+    browse(input);
+    EXPECT_EQ(fileBox()->text(), QDir::toNativeSeparators(input));
+    EXPECT_EQ(selected(), 0);
+
+    QString proposed;
+    answerModal<QFileDialog>([&](QFileDialog *d) {
+        proposed = kavrel::test::nameShown(d);
+        kavrel::test::choose(d, dir.path(proposed));
+    });
+    click(button("cmdEncode"));
+    EXPECT_EQ(proposed, "report.pdf.b64");
+    EXPECT_EQ(status(), "FILE successfully Encoded as: report.pdf.b64");
+    ASSERT_TRUE(clsBASE64().EncodeFile(input, dir.path("reference"), true));
+    EXPECT_EQ(kavrel::test::readAll(dir.path("report.pdf.b64")),
+              kavrel::test::readAll(dir.path("reference")));
+    EXPECT_FALSE(button("cmdView")->isButtonEnabled()) << "a file keeps no result";
+}
+
+TEST_F(EncodeFiles, CancellingTheSaveDialogWritesNothing) {
+    browse(dir.write("report.pdf", "data"));
+    const QStringList before = dir.entries();
+    answerModal<QFileDialog>([](QFileDialog *d) { kavrel::test::cancel(d); });
+    click(button("cmdEncode"));
+    EXPECT_EQ(status(), "FILE Encoding failed!");
+    EXPECT_EQ(dir.entries(), before);
+}
+
+TEST_F(EncodeFiles, CancellingTheOpenDialogEmptiesTheFileBox) {
+    fileBox()->setText("/some/file");
+    answerModal<QFileDialog>([](QFileDialog *d) { kavrel::test::cancel(d); });
+    click(button("cmdBrowse"));
+    EXPECT_TRUE(fileBox()->text().isEmpty());
+}
+
+TEST_F(EncodeFiles, AFileGoneAfterBrowseFailsWithoutAFile) {
+    const QString input = dir.write("gone.bin", "data");
+    browse(input);
+    QFile::remove(input);
+    answerModal<QFileDialog>([&](QFileDialog *d) { kavrel::test::choose(d, dir.path("out.b64")); });
+    click(button("cmdEncode"));
+    EXPECT_EQ(status(), "FILE Encoding failed!");
+    EXPECT_TRUE(dir.entries().isEmpty());
+}
+
+TEST_F(EncodeFiles, AnUnwritableTargetStaysAsItWas) {
+    browse(dir.write("in.bin", "data"));
+    const QString target = dir.write("locked.b64", "old");
+    QFile::setPermissions(target, QFileDevice::ReadOwner);
+    answerModal<QFileDialog>([&](QFileDialog *d) {
+        answerModal<QMessageBox>([](QMessageBox *box) { click(box->button(QMessageBox::Yes)); });
+        kavrel::test::choose(d, target);
+    });
+    click(button("cmdEncode"));
+    EXPECT_EQ(status(), "FILE Encoding failed!");
+    EXPECT_EQ(kavrel::test::readAll(target), "old");
+    EXPECT_EQ(dir.entries(), (QStringList{"in.bin", "locked.b64"}));
+}
+
+TEST_F(EncodeFiles, AFileDroppedOnTheWindowBecomesTheFileSource) {
+    const QString input = dir.write("dropped.txt", "x");
+    click(textBox());
+    ASSERT_EQ(selected(), 2);
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(input)});
+    for (QWidget *target : {static_cast<QWidget *>(window.get()), textBox()->viewport()}) {
+        fileBox()->clear();
+        click(textBox());
+        const QPoint at = target->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, {});
+        QApplication::sendEvent(target, &enter);
+        EXPECT_TRUE(enter.isAccepted());
+        QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, {});
+        QApplication::sendEvent(target, &drop);
+        EXPECT_EQ(fileBox()->text(), QDir::toNativeSeparators(input));
+        EXPECT_EQ(selected(), 0);
+        EXPECT_TRUE(textBox()->toPlainText().isEmpty()) << "not dropped in as text";
+    }
+}
+
+}  // namespace
