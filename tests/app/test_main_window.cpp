@@ -5,6 +5,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 #include <vector>
@@ -159,6 +162,52 @@ TEST_F(MainWindow, Base64DefinitionOpensItsWindowModally) {
     QTest::mouseClick(window->button("cmdHelp"), Qt::LeftButton, {}, QPoint(20, 10));
     EXPECT_EQ(opened, "Base64 Definition");
     EXPECT_TRUE(modal) << "owned by the main window";
+    EXPECT_EQ(end.ends, 0);
+}
+
+// Each opening is a new window: what the last one held is gone.
+TEST_F(MainWindow, EncodeAndDecodeOpenModallyOverThisOneAndAfreshEachTime) {
+    struct Row {
+        const char *button, *window, *option, *urlBox, *textBox;
+    };
+    for (const Row &row : {Row{"cmdEncode", "frmENCODE", "optEncode", "txtEncUrl", "txtEncText"},
+                           Row{"cmdDecode", "frmDECODE", "optDecode", "txtDecUrl", "txtDecText"}}) {
+        for (int opening = 0; opening < 2; ++opening) {
+            QString opened, status, urlText, textText;
+            bool modal = false, firstSource = false, copyEnabled = true, viewEnabled = true;
+            QTimer::singleShot(0, [&] {
+                QWidget *w = QApplication::activeModalWidget();
+                ASSERT_NE(w, nullptr);
+                opened = w->objectName();
+                modal = w->isModal() && w->parentWidget() == window.get();
+                auto *url = w->findChild<QLineEdit *>(row.urlBox);
+                auto *text = w->findChild<QPlainTextEdit *>(row.textBox);
+                urlText = url->text();
+                textText = text->toPlainText();
+                firstSource =
+                    w->findChild<QRadioButton *>(QString(row.option) + "(0)")->isChecked();
+                copyEnabled = w->findChild<XPCmdButton *>("cmdCopy")->isButtonEnabled();
+                viewEnabled = w->findChild<XPCmdButton *>("cmdView")->isButtonEnabled();
+                status = w->findChild<QLabel *>("lblStatus")->text();
+                // Leave something behind for the next opening, then close with the title bar.
+                url->setText("YWJjZA==");
+                text->setPlainText("YWJjZA==");
+                w->findChild<QRadioButton *>(QString(row.option) + "(2)")->setChecked(true);
+                // The main window's button and the conversion button share their name.
+                QTest::mouseClick(w->findChild<XPCmdButton *>(row.button), Qt::LeftButton, {},
+                                  QPoint(20, 10));
+                w->close();
+            });
+            QTest::mouseClick(window->button(row.button), Qt::LeftButton, {}, QPoint(20, 10));
+            EXPECT_EQ(opened, row.window);
+            EXPECT_TRUE(modal) << row.window;
+            EXPECT_TRUE(urlText.isEmpty() && textText.isEmpty()) << row.window << opening;
+            EXPECT_TRUE(firstSource) << row.window << opening;
+            EXPECT_FALSE(copyEnabled || viewEnabled) << row.window << opening;
+            EXPECT_EQ(status, "Waithing for input...");
+            EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "closed";
+        }
+    }
     EXPECT_EQ(end.ends, 0);
 }
 

@@ -24,6 +24,7 @@
 #include "BeepRecorder.h"
 #include "ModalAnswer.h"
 #include "ProgramResult.h"
+#include "QStringPrinter.h"
 #include "TempDir.h"
 #include "WindowDriver.h"
 #include "XPCmdButton.h"

@@ -12,6 +12,7 @@
 #include "DialogCentring.h"
 #include "ModalAnswer.h"
 #include "ProgramResult.h"
+#include "QStringPrinter.h"
 #include "TempDir.h"
 #include "WindowDriver.h"
 #include "frmVIEW.h"

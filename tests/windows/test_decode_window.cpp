@@ -1,0 +1,255 @@
+// frmDECODE as a user meets it: where it differs from the Encode window (the paste rule,
+// the dialogs, the output name, Copy of a single character) and its files.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QClipboard>
+#include <QDir>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTest>
+#include <memory>
+
+#include "BeepRecorder.h"
+#include "ModalAnswer.h"
+#include "ProgramResult.h"
+#include "QStringPrinter.h"
+#include "TempDir.h"
+#include "WindowDriver.h"
+#include "XPCmdButton.h"
+#include "clsBASE64.h"
+#include "frmDECODE.h"
+
+using kavrel::Source;
+using kavrel::stResult;
+using kavrel::test::answerModal;
+using kavrel::test::click;
+using kavrel::test::readAll;
+
+namespace {
+
+const QString kWaiting = QStringLiteral("Waithing for input...");
+
+class DecodeWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QGuiApplication::clipboard()->clear();
+        window = std::make_unique<frmDECODE>(&owner);
+        ASSERT_TRUE(kavrel::test::showActive(window.get()));
+    }
+    void TearDown() override { window.reset(); }
+
+    template <class T>
+    T *control(const char *name) const {
+        T *found = window->findChild<T *>(QLatin1String(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    XPCmdButton *button(const char *name) const { return control<XPCmdButton>(name); }
+    int selected() const {
+        for (int i = 0; i < 3; ++i) {
+            const QString name = QStringLiteral("optDecode(%1)").arg(i);
+            if (window->findChild<QRadioButton *>(name)->isChecked()) {
+                return i;
+            }
+        }
+        return -1;
+    }
+    QLineEdit *fileBox() const { return control<QLineEdit>("txtDecFile"); }
+    QLineEdit *urlBox() const { return control<QLineEdit>("txtDecUrl"); }
+    QPlainTextEdit *textBox() const { return control<QPlainTextEdit>("txtDecText"); }
+    QString status() const { return control<QLabel>("lblStatus")->text(); }
+    void typeText(const QString &text) {
+        click(textBox());
+        QTest::keyClicks(textBox(), text);
+    }
+    static QString clipboardText() { return QGuiApplication::clipboard()->text(); }
+
+    QWidget owner;
+    std::unique_ptr<frmDECODE> window;
+    kavrel::test::BeepRecorder beep;
+};
+
+TEST_F(DecodeWindow, OpensAsItsLayoutSays) {
+    EXPECT_EQ(window->windowTitle(), "Decode (Base64 to Normal)");
+    EXPECT_EQ(window->size(), QSize(521, 251));
+    EXPECT_EQ(selected(), 0);
+    EXPECT_EQ(status(), kWaiting);
+    EXPECT_EQ(control<QWidget>("cmdDecode")->geometry(), QRect(63, 207, 94, 34));
+    EXPECT_EQ(control<QWidget>("txtDecText")->geometry(), QRect(63, 78, 370, 94));
+    EXPECT_FALSE(button("cmdCopy")->isButtonEnabled());
+    EXPECT_FALSE(button("cmdView")->isButtonEnabled());
+    // Cream on orange in the File box, dark grey on peach in the other two.
+    EXPECT_EQ(fileBox()->palette().color(QPalette::Text), QColor(0xFF, 0xF8, 0xEF));
+    EXPECT_EQ(fileBox()->palette().color(QPalette::Base), QColor(0xFF, 0xB7, 0x5C));
+    for (QWidget *box : {static_cast<QWidget *>(urlBox()), static_cast<QWidget *>(textBox())}) {
+        EXPECT_EQ(box->palette().color(QPalette::Text), QColor(0x42, 0x42, 0x42));
+        EXPECT_EQ(box->palette().color(QPalette::Base), QColor(0xFF, 0xC6, 0x7F));
+    }
+}
+
+// A result an Encode window left behind cannot be reached from a new Decode window.
+TEST_F(DecodeWindow, AnEarlierResultStaysButOutOfReach) {
+    window.reset();
+    stResult = "left by the Encode window";
+    window = std::make_unique<frmDECODE>(&owner);
+    ASSERT_TRUE(kavrel::test::showActive(window.get()));
+    EXPECT_EQ(stResult, "left by the Encode window");
+    EXPECT_FALSE(button("cmdCopy")->isButtonEnabled());
+    EXPECT_FALSE(button("cmdView")->isButtonEnabled());
+}
+
+struct PasteCase {
+    QString clipboard;
+    bool pasted;
+};
+
+TEST_F(DecodeWindow, EitherPasteTakesOnlyWhatTheEngineCallsBase64) {
+    const PasteCase cases[] = {
+        {"YWJjZA==", true},
+        {"YWJj\r\nZA==\r\n", true},
+        {"QQ", true},  // no length rule
+        {"http://example.org", false},
+        {"YW=Jj", false},
+        {"", false},
+    };
+    for (const Source box : {Source::Url, Source::Text}) {
+        const char *pasteButton = box == Source::Url ? "cmdUrlPaste" : "cmdTextPaste";
+        QWidget *boxWidget = box == Source::Url ? static_cast<QWidget *>(urlBox()) : textBox();
+        for (const PasteCase &c : cases) {
+            QGuiApplication::clipboard()->setText(c.clipboard);
+            urlBox()->setText("before");
+            textBox()->setPlainText("before");
+            click(fileBox());
+            click(button(pasteButton));
+            EXPECT_EQ(window->boxText(box), c.pasted ? c.clipboard : "") << pasteButton;
+            EXPECT_EQ(boxWidget->hasFocus(), c.pasted) << c.clipboard.toStdString();
+            EXPECT_EQ(selected(), c.pasted ? static_cast<int>(box) : 0);
+        }
+    }
+}
+
+TEST_F(DecodeWindow, PastedLinesDecodeFromTheUrlBox) {
+    const QString encoded = clsBASE64().Encode(QString(100, u'x'));
+    ASSERT_TRUE(encoded.contains("\r\n"));
+    QGuiApplication::clipboard()->setText(encoded);
+    click(button("cmdUrlPaste"));
+    click(button("cmdDecode"));
+    EXPECT_EQ(status(), "URL successfully Decoded!");
+    EXPECT_EQ(stResult, QString(100, u'x'));
+}
+
+TEST_F(DecodeWindow, OneCharacterIsCopiedOnceThenViewBeeps) {
+    typeText("QQ==");
+    click(button("cmdDecode"));
+    EXPECT_EQ(status(), "TEXT successfully Decoded!");
+    EXPECT_EQ(stResult, "A");
+    click(button("cmdCopy"));
+    EXPECT_EQ(clipboardText(), "A");
+    QGuiApplication::clipboard()->setText("other");
+    click(button("cmdCopy"));
+    EXPECT_EQ(clipboardText(), "other");
+    click(button("cmdView"));
+    EXPECT_EQ(beep.beeps, 1);
+}
+
+// Typed text meets the engine only at Decode; a refusal empties the result.
+TEST_F(DecodeWindow, RefusedTextFailsAndDisablesCopyAndView) {
+    typeText("YWJjZA==");
+    click(button("cmdDecode"));
+    ASSERT_TRUE(button("cmdView")->isButtonEnabled());
+    textBox()->clear();
+    typeText("YWJjZ");  // not a whole number of groups
+    click(button("cmdDecode"));
+    EXPECT_EQ(status(), "TEXT Decoding failed!");
+    EXPECT_TRUE(stResult.isEmpty());
+    EXPECT_FALSE(button("cmdCopy")->isButtonEnabled());
+    EXPECT_FALSE(button("cmdView")->isButtonEnabled());
+
+    click(urlBox());
+    QTest::keyClicks(urlBox(), "abc");
+    click(button("cmdDecode"));
+    EXPECT_EQ(beep.beeps, 1) << "under four characters";
+    EXPECT_EQ(status(), kWaiting);
+}
+
+class DecodeFiles : public DecodeWindow {
+protected:
+    void browse(const QString &path) {
+        answerModal<QFileDialog>([path, this](QFileDialog *d) {
+            browseTitle = d->windowTitle();
+            browseFilter = d->selectedNameFilter();
+            kavrel::test::choose(d, path);
+        });
+        click(button("cmdBrowse"));
+    }
+    // Decodes the File box's file into the name typed in the Save dialog; says yes when
+    // asked to replace.
+    void decodeInto(const QString &typedName) {
+        answerModal<QFileDialog>([this, typedName](QFileDialog *d) {
+            proposed = kavrel::test::nameShown(d);
+            answerModal<QMessageBox>(
+                [](QMessageBox *box) { click(box->button(QMessageBox::Yes)); });
+            kavrel::test::choose(d, dir.path(typedName));
+        });
+        click(button("cmdDecode"));
+    }
+
+    kavrel::test::TempDir dir;
+    QString browseTitle, browseFilter, proposed;
+};
+
+struct NameCase {
+    const char *typed;
+    const char *written;
+};
+
+TEST_F(DecodeFiles, TheWrittenFileLosesB64FromItsName) {
+    const QByteArray plain = "%PDF-1.4 not really a pdf\n\x01\x02\x03";
+    const QString input =
+        dir.write("report.pdf.b64", "JVBERi0xLjQgbm90IHJlYWxseSBhIHBkZgoBAgM=\r\n");
+    ASSERT_TRUE(clsBASE64().DecodeFile(input, dir.path("reference"), true));
+    ASSERT_EQ(readAll(dir.path("reference")), plain);
+    QFile::remove(dir.path("reference"));
+    browse(input);
+    EXPECT_EQ(browseTitle, "Select File to Decode...");
+    EXPECT_EQ(browseFilter, "Base64 Encoded Files (*.b64)");
+    EXPECT_EQ(fileBox()->text(), QDir::toNativeSeparators(input));
+
+    dir.write("report.pdf", "an older report.pdf, replaced");
+    const NameCase cases[] = {
+        {"report.pdf.b64", "report.pdf"},
+        {"data.B64", "data"},
+        {"photo.B64.jpg", "photo.jpg"},
+        {"notes.txt", "notes.txt"},
+    };
+    for (const NameCase &c : cases) {
+        decodeInto(c.typed);
+        EXPECT_EQ(proposed, "report.pdf.b64") << "the input's own name";
+        EXPECT_EQ(status(), QStringLiteral("FILE successfully Decoded as: ") + c.written);
+        EXPECT_EQ(readAll(dir.path(c.written)), plain) << c.written;
+    }
+    EXPECT_EQ(dir.entries(),
+              (QStringList{"data", "notes.txt", "photo.jpg", "report.pdf", "report.pdf.b64"}));
+    EXPECT_EQ(readAll(input), "JVBERi0xLjQgbm90IHJlYWxseSBhIHBkZgoBAgM=\r\n");
+}
+
+TEST_F(DecodeFiles, CancelOrAFileThatIsNotBase64WritesNothing) {
+    browse(dir.write("in.b64", "QUJD"));
+    answerModal<QFileDialog>([](QFileDialog *d) { kavrel::test::cancel(d); });
+    click(button("cmdDecode"));
+    EXPECT_EQ(status(), "FILE Decoding failed!");
+
+    // Binary bytes: without their CR and LF not a whole number of groups.
+    browse(dir.write("picture.png.b64", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHD", 15)));
+    decodeInto("picture.png");
+    EXPECT_EQ(status(), "FILE Decoding failed!");
+    EXPECT_EQ(dir.entries(), (QStringList{"in.b64", "picture.png.b64"}));
+}
+
+}  // namespace

@@ -1,0 +1,121 @@
+// frmVIEW as a user meets it: the kept result shown read-only, to read, select and copy,
+// and every way of closing it.
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTest>
+#include <memory>
+
+#include "BeepRecorder.h"
+#include "ModalAnswer.h"
+#include "ProgramResult.h"
+#include "QStringPrinter.h"
+#include "WindowDriver.h"
+#include "XPCmdButton.h"
+#include "clsBASE64.h"
+#include "frmENCODE.h"
+#include "frmVIEW.h"
+
+using kavrel::stResult;
+using kavrel::test::answerModal;
+using kavrel::test::click;
+
+namespace {
+
+// A Base64 result of several thousand lines.
+QString longResult() {
+    QString text;
+    for (int i = 0; i < 3000; ++i) {
+        text += QStringLiteral("line %1 of the text to encode\n").arg(i);
+    }
+    return clsBASE64().Encode(text);
+}
+
+class ViewWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        stResult = longResult();
+        owner.show();
+        viewer = std::make_unique<frmVIEW>(&owner);
+        ASSERT_TRUE(kavrel::test::showActive(viewer.get()));
+    }
+    QPlainTextEdit *box() const { return viewer->findChild<QPlainTextEdit *>("txtView"); }
+
+    QWidget owner;
+    std::unique_ptr<frmVIEW> viewer;
+};
+
+TEST_F(ViewWindow, ShowsTheWholeResultReadOnlyWithTheFocus) {
+    EXPECT_EQ(viewer->windowTitle(), "Result Viewer");
+    EXPECT_EQ(viewer->size(), QSize(521, 251));
+    EXPECT_EQ(box()->geometry(), QRect(6, 6, 508, 192));
+    EXPECT_EQ(viewer->findChild<XPCmdButton *>("cmdClose")->geometry(), QRect(441, 207, 70, 34));
+    EXPECT_EQ(box()->palette().color(QPalette::Base), QColor(0xFF, 0xC6, 0x7F));
+    EXPECT_TRUE(box()->hasFocus());
+    EXPECT_TRUE(box()->isReadOnly());
+    QString shown = box()->toPlainText();
+    EXPECT_EQ(shown.replace(u'\n', QLatin1String("\r\n")), stResult) << "every line break kept";
+    EXPECT_GT(box()->document()->blockCount(), 1000);
+}
+
+TEST_F(ViewWindow, ScrollsBothWaysCannotBeChangedButCopiesASelection) {
+    EXPECT_GT(box()->verticalScrollBar()->maximum(), 0);
+    EXPECT_GT(box()->horizontalScrollBar()->maximum(), 0) << "72-character lines are wider";
+    QTest::keyClicks(box(), "typed");
+    QTest::keyClick(box(), Qt::Key_Delete);
+    EXPECT_EQ(box()->toPlainText().size(), stResult.size() - stResult.count(u'\r'));
+
+    QTest::keyClick(box(), Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(box(), Qt::Key_End, Qt::ShiftModifier);
+    QTest::keyClick(box(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), stResult.left(72));
+    QTest::keyClick(box(), Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(box()->verticalScrollBar()->value(), box()->verticalScrollBar()->maximum());
+}
+
+TEST_F(ViewWindow, EscapeWithAnyModifiersCloses) {
+    for (const Qt::KeyboardModifiers mods :
+         {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ShiftModifier),
+          Qt::KeyboardModifiers(Qt::ControlModifier | Qt::AltModifier)}) {
+        ASSERT_TRUE(kavrel::test::showActive(viewer.get()));
+        QTest::keyClick(box(), Qt::Key_Escape, mods);
+        EXPECT_FALSE(viewer->isVisible()) << mods.toInt();
+    }
+}
+
+TEST_F(ViewWindow, AltF4LeavesItOpenAndCloseCloses) {
+    QTest::keyClick(box(), Qt::Key_F4, Qt::AltModifier);
+    EXPECT_TRUE(viewer->isVisible());
+    click(viewer->findChild<XPCmdButton *>("cmdClose"));
+    EXPECT_FALSE(viewer->isVisible());
+}
+
+// Opened by View of the Encode window: modal, owned by it, and each time with the same
+// result, since viewing does not use it up.
+TEST(ViewFromEncode, OpensOwnedAndModalWithTheSameTextTwice) {
+    QWidget owner;
+    frmENCODE encode(&owner);
+    ASSERT_TRUE(kavrel::test::showActive(&encode));
+    click(encode.findChild<QPlainTextEdit *>("txtEncText"));
+    QTest::keyClicks(encode.findChild<QPlainTextEdit *>("txtEncText"), "abcd");
+    click(encode.findChild<XPCmdButton *>("cmdEncode"));
+    for (int opening = 0; opening < 2; ++opening) {
+        QString shown;
+        QWidget *viewerOwner = nullptr;
+        answerModal<frmVIEW>([&](frmVIEW *v) {
+            shown = v->findChild<QPlainTextEdit *>("txtView")->toPlainText();
+            viewerOwner = v->parentWidget();
+            QTest::keyClick(v->findChild<QPlainTextEdit *>("txtView"), Qt::Key_Escape);
+        });
+        click(encode.findChild<XPCmdButton *>("cmdView"));
+        EXPECT_EQ(shown, "YWJjZA==") << opening;
+        EXPECT_EQ(viewerOwner, &encode);
+    }
+    EXPECT_EQ(stResult, "YWJjZA==");
+    EXPECT_TRUE(encode.isVisible());
+}
+
+}  // namespace
