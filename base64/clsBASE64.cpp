@@ -1,10 +1,14 @@
 #include "clsBASE64.h"
 
 #include <QByteArray>
+#include <QStringEncoder>
+#include <algorithm>
 #include <cstdint>
 #include <new>
+#include <vector>
 
 #include "Base64Codec.h"
+#include "Base64Stream.h"
 #include "FileConversion.h"
 #include "SpaceTrim.h"
 
@@ -16,14 +20,38 @@ QString clsBASE64::Encode(const QString &stData) {
         return QString();
     }
     try {
-        const QByteArray bytes = stData.toLocal8Bit();
-        QByteArray text(
-            static_cast<qsizetype>(encodedLength(static_cast<std::size_t>(bytes.size()))),
-            Qt::Uninitialized);
-        encode(reinterpret_cast<const std::uint8_t *>(bytes.constData()),
-               static_cast<std::size_t>(bytes.size()), text.data());
-        // Base64 text is ASCII, the same in every code page the system may use.
-        QString result = QString::fromLatin1(text);
+        // Piece by piece: the text's bytes and their Base64 pass through small buffers on
+        // their way into the result. Whole-size intermediate copies would each cost fresh
+        // memory, and touching fresh memory is what big texts spend most time on.
+        constexpr qsizetype kPieceChars = 64 * 1024;
+        // Stateless, as the whole text would be converted: a piece never ends between
+        // the two halves of a surrogate pair, and a lone half is replaced where it stands.
+        QStringEncoder toBytes(QStringConverter::System, QStringConverter::Flag::Stateless);
+        EncodeStream stream;
+        std::vector<char> bytes(static_cast<std::size_t>(toBytes.requiredSpace(kPieceChars + 1)));
+        std::vector<char> chars(EncodeStream::maxFeedOutput(bytes.size()) +
+                                EncodeStream::kMaxFinishOutput);
+        QString result;
+        // Exact for text whose characters are single bytes; a longer result grows.
+        result.reserve(
+            static_cast<qsizetype>(encodedLength(static_cast<std::size_t>(stData.size()))));
+        const QStringView text(stData);
+        for (qsizetype at = 0; at < text.size();) {
+            qsizetype length = std::min(kPieceChars, text.size() - at);
+            if (at + length < text.size() && text[at + length - 1].isHighSurrogate()) {
+                ++length;
+            }
+            const char *end = toBytes.appendToBuffer(bytes.data(), text.mid(at, length));
+            at += length;
+            std::size_t written =
+                stream.feed(reinterpret_cast<const std::uint8_t *>(bytes.data()),
+                            static_cast<std::size_t>(end - bytes.data()), chars.data());
+            if (at == text.size()) {
+                written += stream.finish(chars.data() + written);
+            }
+            // Base64 text is ASCII, the same in every code page the system may use.
+            result.append(QLatin1StringView(chars.data(), static_cast<qsizetype>(written)));
+        }
         m_encSuccess = true;
         return result;
     } catch (const std::bad_alloc &) {

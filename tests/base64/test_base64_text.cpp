@@ -128,6 +128,27 @@ TEST(RoundTrip, RandomTextsMatchTheReferenceAndComeBack) {
     }
 }
 
+// Long texts are converted piece by piece; the bytes must be those of the whole text in
+// the system code page, wherever a surrogate pair or a lone half falls.
+TEST(Encode, LongTextGivesTheBytesOfTheWholeText) {
+    const QChar high(0xD83D), low(0xDE00);
+    const QString piece(65535, u'x');  // the next character ends a 64 Ki piece
+    const QString texts[] = {
+        piece + high + low + QStringLiteral("tail"),  // a pair across the piece boundary
+        piece + u'y' + low,                           // a lone low half opening a piece
+        piece + high,                                 // a lone high half at the very end
+        QStringLiteral("ab") + high,
+        QStringLiteral("ab") + high + QStringLiteral("cd"),
+        piece + piece + QString::fromUtf8("\xc3\xa9\xe2\x82\xac"),
+    };
+    clsBASE64 engine;
+    for (const QString &text : texts) {
+        EXPECT_EQ(engine.Encode(text).toLatin1(), kavrel::test::referenceEncode(text.toLocal8Bit()))
+            << text.size();
+        EXPECT_TRUE(engine.IsEncSuccess());
+    }
+}
+
 TEST(Span, BreaksAfterEvery76thCharacter) {
     clsBASE64 engine;
     EXPECT_EQ(engine.Span(""), "");
