@@ -57,7 +57,17 @@ frmVIEW::~frmVIEW() = default;
 void frmVIEW::Form_Load() {
     setWindowTitle(QStringLiteral("Result Viewer"));
     SetIcon(this, QStringLiteral("AAA"), false);
-    auto *view = findChild<QPlainTextEdit *>(QStringLiteral("txtView"));
-    view->setPlainText(stResult);
-    view->setFocus();
+    m_text = stResult;
+    findChild<QPlainTextEdit *>(QStringLiteral("txtView"))->setFocus();
+}
+
+void frmVIEW::showEvent(QShowEvent *event) {
+    QDialog::showEvent(event);
+    if (m_filled) {
+        return;
+    }
+    // Filled once its controls are shown at their size: the first showing would lay out
+    // every line of the box again, seconds for a long result.
+    m_filled = true;
+    findChild<QPlainTextEdit *>(QStringLiteral("txtView"))->setPlainText(m_text);
 }

@@ -12,6 +12,12 @@ public:
     explicit frmVIEW(QWidget *owner);
     ~frmVIEW() override;
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void Form_Load();
+
+    QString m_text;  // the result as it was when the window loaded
+    bool m_filled = false;
 };

@@ -1,0 +1,138 @@
+// The conversion windows with big texts, driven as a user would: 32 MiB of text set into
+// the Encode window's Text box and encoded (until the status line is painted), and the
+// result viewer opened on that result (until its text is painted). Run it offscreen or
+// on a display; each iteration builds the window afresh.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTimer>
+
+#include "ProgramResult.h"
+#include "XPCmdButton.h"
+#include "frmENCODE.h"
+#include "frmVIEW.h"
+
+namespace {
+
+constexpr qsizetype kTextSize = 32 * 1024 * 1024;
+
+// Prose-like lines of 60 to 90 characters, LF line ends, 32 MiB in all.
+const QString &bigText() {
+    static const QString text = [] {
+        const QString words[] = {"base64", "encode", "window", "the",   "a",   "of",    "kavrel",
+                                 "text",   "line",   "quick",  "brown", "fox", "jumps", "over"};
+        QString t;
+        t.reserve(kTextSize);
+        std::size_t n = 0;
+        while (t.size() < kTextSize) {
+            QString line;
+            while (line.size() < 60 + static_cast<qsizetype>(n % 31)) {
+                line += words[n++ % std::size(words)] + u' ';
+            }
+            t += line + u'\n';
+        }
+        t.truncate(kTextSize);
+        return t;
+    }();
+    return text;
+}
+
+void click(QWidget *control) {
+    QTest::mouseClick(control, Qt::LeftButton, {}, control->rect().center());
+}
+
+// The box filled from the clipboard with Paste (nobody types 32 MiB), Encode clicked, the
+// status line painted.
+void encodeThroughWindow(benchmark::State &state) {
+    const QString &text = bigText();
+    QGuiApplication::clipboard()->setText(text);
+    double setSeconds = 0;
+    double encodeSeconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QWidget owner;
+        frmENCODE window(&owner);
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window)) {
+            state.SkipWithError("window not shown");
+            break;
+        }
+        auto *status = window.findChild<QLabel *>("lblStatus");
+        state.ResumeTiming();
+
+        QElapsedTimer clock;
+        clock.start();
+        click(window.findChild<XPCmdButton *>("cmdTextPaste"));
+        QApplication::processEvents();
+        setSeconds += static_cast<double>(clock.nsecsElapsed()) / 1e9;
+        clock.start();
+        click(window.findChild<XPCmdButton *>("cmdEncode"));
+        status->repaint();
+        encodeSeconds += static_cast<double>(clock.nsecsElapsed()) / 1e9;
+
+        state.PauseTiming();
+        if (status->text() != QLatin1String("TEXT successfully Encoded!") ||
+            kavrel::stResult.size() < text.size()) {
+            state.SkipWithError("not encoded");
+        }
+        state.ResumeTiming();
+    }
+    state.counters["set_box_s"] =
+        benchmark::Counter(setSeconds, benchmark::Counter::kAvgIterations);
+    state.counters["encode_click_s"] =
+        benchmark::Counter(encodeSeconds, benchmark::Counter::kAvgIterations);
+    state.SetBytesProcessed(state.iterations() * kTextSize);
+}
+
+// View clicked on a 32 MiB text's result, until the viewer shows its text.
+void openViewer(benchmark::State &state) {
+    QWidget owner;
+    frmENCODE window(&owner);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window)) {
+        state.SkipWithError("window not shown");
+        return;
+    }
+    window.findChild<QPlainTextEdit *>("txtEncText")->setPlainText(bigText());
+    click(window.findChild<QPlainTextEdit *>("txtEncText"));
+    click(window.findChild<XPCmdButton *>("cmdEncode"));
+    const QString result = kavrel::stResult;
+    for (auto _ : state) {
+        kavrel::stResult = result;
+        QElapsedTimer clock;
+        clock.start();
+        double shown = 0;
+        QTimer::singleShot(0, [&] {
+            auto *viewer = qobject_cast<frmVIEW *>(QApplication::activeModalWidget());
+            if (viewer == nullptr) {
+                return;
+            }
+            (void)QTest::qWaitForWindowExposed(viewer);
+            viewer->findChild<QPlainTextEdit *>("txtView")->repaint();
+            shown = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+            viewer->close();
+        });
+        click(window.findChild<XPCmdButton *>("cmdView"));
+        state.SetIterationTime(shown);
+    }
+    state.counters["result_MiB"] = static_cast<double>(result.size()) / (1024.0 * 1024.0);
+}
+
+}  // namespace
+
+BENCHMARK(encodeThroughWindow)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(openViewer)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+
+int main(int argc, char **argv) {
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
