@@ -191,7 +191,7 @@ void XPCmdButton::resizeEvent(QResizeEvent *) {
 void XPCmdButton::HoverIt(short &Button, short &Shift, float &X, float &Y) {
     if (QWidget::mouseGrabber() != this) {
         m_isHovering = false;
-        grabMouse();
+        grabForHover();
     }
     const bool outside = X <= 0.0f || X >= static_cast<float>(m_surface.width()) || Y <= 0.0f ||
                          Y >= static_cast<float>(m_surface.height());
@@ -209,7 +209,7 @@ void XPCmdButton::HoverIt(short &Button, short &Shift, float &X, float &Y) {
         }
     } else if (!m_isHovering) {
         m_isHovering = true;
-        grabMouse();
+        grabForHover();
         if (Button == 0) {
             drawHoverFace();
         }
@@ -413,6 +413,28 @@ void XPCmdButton::stopHovering() {
         RestoreWidth();
         releaseMouse();
     }
+}
+
+void XPCmdButton::grabForHover() {
+    grabMouse();
+    if (m_watchedWindow != window()) {
+        if (m_watchedWindow) {
+            m_watchedWindow->removeEventFilter(this);
+        }
+        m_watchedWindow = window();
+        m_watchedWindow->installEventFilter(this);
+    }
+}
+
+// A modal window opened over this one (often by this very button's Click) blocks it: a
+// button still holding the mouse would keep every click from the new window.
+bool XPCmdButton::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == m_watchedWindow && event->type() == QEvent::WindowBlocked &&
+        QWidget::mouseGrabber() == this) {
+        stopHovering();
+        Redraw(0, true);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void XPCmdButton::changeEvent(QEvent *event) {

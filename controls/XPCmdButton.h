@@ -10,6 +10,7 @@
 #include <QFont>
 #include <QImage>
 #include <QKeySequence>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -119,6 +120,7 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
     void changeEvent(QEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void ComputeSchemeColors();
@@ -129,6 +131,7 @@ private:
     void RestoreWidth();
     void drawHoverFace();
     void stopHovering();
+    void grabForHover();
     void pressSteps(short button, short shift, float x, float y);
     void releaseSteps(short button, short shift, float x, float y);
     void clickSteps();
@@ -152,6 +155,7 @@ private:
     QString m_drawnCaption;
     bool m_hasFocus = false;
     bool m_isHovering = false;
+    QPointer<QWidget> m_watchedWindow;  // the window whose blocking ends a hover
     bool m_pressPending = false;
     int m_lastButton = 1;
     bool m_savedFontBold = false;

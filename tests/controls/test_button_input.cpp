@@ -4,6 +4,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QDialog>
 #include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
@@ -133,6 +134,19 @@ TEST_F(ButtonInput, HidingAHoveredButtonLetsGoOfTheMouse) {
     ASSERT_EQ(QWidget::mouseGrabber(), button);
     button->hide();
     EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+}
+
+// As a button that opens a modal window from its Click: the new window must get the mouse.
+TEST_F(ButtonInput, AModalWindowOverAHoveredButtonTakesTheMouse) {
+    QTest::mouseMove(button, QPoint(50, 15));
+    ASSERT_EQ(QWidget::mouseGrabber(), button);
+    QDialog modal(&host.window());
+    modal.setModal(true);
+    modal.show();
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+    EXPECT_FALSE(button->isHovering());
+    EXPECT_EQ(button->currentState(), 0);
+    EXPECT_EQ(pixelAt(*button, 0, 0), kHi) << "the normal face again";
 }
 
 TEST_F(ButtonInput, AResizeWhileHoveringKeepsTheLastPicture) {
