@@ -16,7 +16,12 @@ QString nameShown(const QFileDialog *dialog) {
 
 void choose(QFileDialog *dialog, const QString &path) {
     auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    // Typed with the focus in the name box, as a user types: only then does the dialog
+    // drop the file it selected at opening (the proposed name) in favour of the typed one.
+    dialog->activateWindow();
+    (void)QTest::qWaitForWindowActive(dialog);
     edit->setFocus();
+    (void)QTest::qWaitFor([edit] { return edit->hasFocus(); });
     edit->setText(path);
     QTest::keyClick(edit, Qt::Key_Return);
 }
