@@ -38,7 +38,8 @@ QString clsBASE64::Encode(const QString &stData) {
         const QStringView text(stData);
         for (qsizetype at = 0; at < text.size();) {
             qsizetype length = std::min(kPieceChars, text.size() - at);
-            if (at + length < text.size() && text[at + length - 1].isHighSurrogate()) {
+            if (at + length < text.size() && text[at + length - 1].isHighSurrogate() &&
+                text[at + length].isLowSurrogate()) {
                 ++length;
             }
             const char *end = toBytes.appendToBuffer(bytes.data(), text.mid(at, length));

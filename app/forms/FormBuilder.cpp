@@ -127,6 +127,8 @@ QWidget *makeTextBox(QWidget *parent, const ControlDef &def) {
     box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     box->setReadOnly(def.readOnly);
+    // Tab moves on to the next control, as in every box of the program; it types nothing.
+    box->setTabChangesFocus(true);
     if (def.readOnly) {
         // Still a place to read: the caret moves and selects with the keys.
         box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);

@@ -134,9 +134,11 @@ TEST(Encode, LongTextGivesTheBytesOfTheWholeText) {
     const QChar high(0xD83D), low(0xDE00);
     const QString piece(65535, u'x');  // the next character ends a 64 Ki piece
     const QString texts[] = {
-        piece + high + low + QStringLiteral("tail"),  // a pair across the piece boundary
-        piece + u'y' + low,                           // a lone low half opening a piece
-        piece + high,                                 // a lone high half at the very end
+        piece + high + low + QStringLiteral("tail"),         // a pair across the piece boundary
+        piece + u'y' + low,                                  // a lone low half opening a piece
+        piece + high,                                        // a lone high half at the very end
+        piece + high + high + low + QStringLiteral("tail"),  // a lone half, then a pair
+        piece + high + u'x',
         QStringLiteral("ab") + high,
         QStringLiteral("ab") + high + QStringLiteral("cd"),
         piece + piece + QString::fromUtf8("\xc3\xa9\xe2\x82\xac"),
