@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -134,6 +135,34 @@ TEST_F(DecodeWindow, EitherPasteTakesOnlyWhatTheEngineCallsBase64) {
     }
 }
 
+// A refused paste empties its box and nothing else: the status line and the kept result
+// stay, and the source stays chosen.
+TEST_F(DecodeWindow, ARefusedPasteLeavesStatusAndResult) {
+    typeText("QUJD");
+    click(button("cmdDecode"));
+    ASSERT_EQ(status(), "TEXT successfully Decoded!");
+    QGuiApplication::clipboard()->setText("not base64!");
+    click(button("cmdTextPaste"));
+    click(button("cmdUrlPaste"));
+    EXPECT_TRUE(window->boxText(Source::Text).isEmpty());
+    EXPECT_EQ(status(), "TEXT successfully Decoded!");
+    EXPECT_EQ(stResult, "ABC");
+    EXPECT_EQ(selected(), 2);
+}
+
+TEST_F(DecodeWindow, TabKeyWalksTheTabOrderAndTypesNoTab) {
+    typeText("QUJD");
+    control<QWidget>("optDecode(0)")->setFocus();
+    const char *const stops[] = {"optDecode(0)", "cmdBrowse",    "txtDecUrl", "cmdUrlPaste",
+                                 "txtDecText",   "cmdTextPaste", "cmdDecode", "cmdClose",
+                                 "txtDecFile",   "optDecode(0)"};
+    for (std::size_t i = 1; i < std::size(stops); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), stops[i]);
+    }
+    EXPECT_EQ(window->boxText(Source::Text), "QUJD");
+}
+
 TEST_F(DecodeWindow, PastedLinesDecodeFromTheUrlBox) {
     const QString encoded = clsBASE64().Encode(QString(100, u'x'));
     ASSERT_TRUE(encoded.contains("\r\n"));
@@ -193,8 +222,10 @@ protected:
     void decodeInto(const QString &typedName) {
         answerModal<QFileDialog>([this, typedName](QFileDialog *d) {
             proposed = kavrel::test::nameShown(d);
-            answerModal<QMessageBox>(
-                [](QMessageBox *box) { click(box->button(QMessageBox::Yes)); });
+            if (QFileInfo::exists(dir.path(typedName))) {
+                answerModal<QMessageBox>(
+                    [](QMessageBox *box) { click(box->button(QMessageBox::Yes)); });
+            }
             kavrel::test::choose(d, dir.path(typedName));
         });
         click(button("cmdDecode"));

@@ -17,11 +17,14 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 #include <QUrl>
+#include <cstring>
 #include <memory>
 
 #include "BeepRecorder.h"
+#include "DialogCentring.h"
 #include "ModalAnswer.h"
 #include "ProgramResult.h"
 #include "QStringPrinter.h"
@@ -154,6 +157,26 @@ TEST_F(EncodeWindow, TabOrderFollowsTheTable) {
         } while (widget->focusPolicy() == Qt::NoFocus || widget->parentWidget() != window.get());
         EXPECT_EQ(widget->objectName().toStdString(), order[i]) << "after " << order[i - 1];
     }
+}
+
+// With the keys: Tab stops only at the chosen option of the group and at enabled
+// controls, leaves every box as it was, and Backtab goes the same way back.
+TEST_F(EncodeWindow, TabKeyWalksTheTabOrder) {
+    typeText("abcd");
+    option(0)->setFocus();
+    const char *const stops[] = {"optEncode(0)", "cmdBrowse",    "txtEncUrl", "cmdUrlPaste",
+                                 "txtEncText",   "cmdTextPaste", "cmdEncode", "cmdClose",
+                                 "txtEncFile",   "optEncode(0)"};
+    for (std::size_t i = 1; i < std::size(stops); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), stops[i]);
+    }
+    for (std::size_t i = std::size(stops) - 1; i > 0; --i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), stops[i - 1]);
+    }
+    EXPECT_EQ(window->boxText(Source::Text), "abcd");
+    EXPECT_TRUE(urlBox()->text().isEmpty());
 }
 
 // The whole way of a text: typed, encoded, copied once, then nothing left to view.
@@ -367,6 +390,51 @@ TEST_F(EncodeFiles, AFileIsEncodedIntoTheNameTheSaveDialogProposes) {
     EXPECT_EQ(kavrel::test::readAll(dir.path("report.pdf.b64")),
               kavrel::test::readAll(dir.path("reference")));
     EXPECT_FALSE(button("cmdView")->isButtonEnabled()) << "a file keeps no result";
+}
+
+// A path of fewer than six characters beeps; from six on, the Save dialog opens.
+TEST_F(EncodeFiles, TheFileBoxNeedsSixCharacters) {
+    for (const char *path : {"/a/b/", "/a/b/c"}) {
+        const bool enough = std::strlen(path) >= 6;
+        fileBox()->setText(path);
+        click(option(0));
+        const int beepsBefore = beep.beeps;
+        bool asked = false;
+        if (enough) {
+            answerModal<QFileDialog>([&](QFileDialog *d) {
+                asked = true;
+                kavrel::test::cancel(d);
+            });
+        }
+        click(button("cmdEncode"));
+        EXPECT_EQ(beep.beeps - beepsBefore, enough ? 0 : 1) << path;
+        EXPECT_EQ(asked, enough) << path;
+        EXPECT_EQ(status(), enough ? "FILE Encoding failed!" : kWaiting) << path;
+    }
+}
+
+// While the window is open every other dialog appears in the middle of the screen; once
+// it is closed, they are placed as Qt places them again.
+TEST_F(EncodeFiles, DialogsAreCentredOnlyWhileTheWindowIsOpen) {
+    QWidget corner;
+    corner.setGeometry(0, 0, 200, 100);
+    corner.show();
+    const auto boxPlace = [&corner] {
+        QRect placed;
+        answerModal<QMessageBox>([&](QMessageBox *box) {
+            placed = box->frameGeometry();
+            box->accept();
+        });
+        QMessageBox::information(&corner, "Kavrel", "A message");
+        return placed;
+    };
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QRect whileOpen = boxPlace();
+    EXPECT_EQ(whileOpen.topLeft(), kavrel::dialogs::centredOrigin(screen.size(), whileOpen.size()));
+    click(button("cmdClose"));
+    const QRect afterClose = boxPlace();
+    EXPECT_NE(afterClose.topLeft(),
+              kavrel::dialogs::centredOrigin(screen.size(), afterClose.size()));
 }
 
 TEST_F(EncodeFiles, CancellingTheSaveDialogWritesNothing) {
