@@ -163,6 +163,14 @@ TEST_F(DecodeWindow, TabKeyWalksTheTabOrderAndTypesNoTab) {
     EXPECT_EQ(window->boxText(Source::Text), "QUJD");
 }
 
+TEST_F(DecodeWindow, EscapeAndAltF4LeaveTheWindowOpen) {
+    click(urlBox());
+    QTest::keyClick(urlBox(), Qt::Key_Escape);
+    QTest::keyClick(urlBox(), Qt::Key_F4, Qt::AltModifier);
+    QTest::keyClick(window.get(), Qt::Key_Escape, Qt::ShiftModifier);
+    EXPECT_TRUE(window->isVisible());
+}
+
 TEST_F(DecodeWindow, PastedLinesDecodeFromTheUrlBox) {
     const QString encoded = clsBASE64().Encode(QString(100, u'x'));
     ASSERT_TRUE(encoded.contains("\r\n"));

@@ -390,6 +390,7 @@ TEST_F(EncodeFiles, AFileIsEncodedIntoTheNameTheSaveDialogProposes) {
     EXPECT_EQ(kavrel::test::readAll(dir.path("report.pdf.b64")),
               kavrel::test::readAll(dir.path("reference")));
     EXPECT_FALSE(button("cmdView")->isButtonEnabled()) << "a file keeps no result";
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the busy cursor is gone";
 }
 
 // A path of fewer than six characters beeps; from six on, the Save dialog opens.
