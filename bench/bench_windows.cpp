@@ -90,7 +90,8 @@ void encodeThroughWindow(benchmark::State &state) {
     state.SetBytesProcessed(state.iterations() * kTextSize);
 }
 
-// View clicked on a 32 MiB text's result, until the viewer shows its text.
+// View clicked on a 32 MiB text's result: the time until the viewer shows the start of
+// the text (the iteration time) and until the whole text is in its box (filled_s).
 void openViewer(benchmark::State &state) {
     QWidget owner;
     frmENCODE window(&owner);
@@ -103,6 +104,7 @@ void openViewer(benchmark::State &state) {
     click(window.findChild<QPlainTextEdit *>("txtEncText"));
     click(window.findChild<XPCmdButton *>("cmdEncode"));
     const QString result = kavrel::stResult;
+    double filledSeconds = 0;
     for (auto _ : state) {
         kavrel::stResult = result;
         QElapsedTimer clock;
@@ -116,11 +118,15 @@ void openViewer(benchmark::State &state) {
             (void)QTest::qWaitForWindowExposed(viewer);
             viewer->findChild<QPlainTextEdit *>("txtView")->repaint();
             shown = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+            (void)QTest::qWaitFor([viewer] { return viewer->isFilled(); }, 60'000);
+            filledSeconds += static_cast<double>(clock.nsecsElapsed()) / 1e9;
             viewer->close();
         });
         click(window.findChild<XPCmdButton *>("cmdView"));
         state.SetIterationTime(shown);
     }
+    state.counters["filled_s"] =
+        benchmark::Counter(filledSeconds, benchmark::Counter::kAvgIterations);
     state.counters["result_MiB"] = static_cast<double>(result.size()) / (1024.0 * 1024.0);
 }
 

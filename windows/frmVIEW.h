@@ -12,12 +12,17 @@ public:
     explicit frmVIEW(QWidget *owner);
     ~frmVIEW() override;
 
+    // True once the whole result is in the box.
+    bool isFilled() const;
+
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
     void Form_Load();
+    void fillNextPiece();
 
     QString m_text;  // the result as it was when the window loaded
-    bool m_filled = false;
+    bool m_started = false;
+    qsizetype m_fillAt = 0;  // how much of m_text the box holds
 };

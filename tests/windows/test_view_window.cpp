@@ -56,12 +56,14 @@ TEST_F(ViewWindow, ShowsTheWholeResultReadOnlyWithTheFocus) {
     EXPECT_EQ(box()->palette().color(QPalette::Base), QColor(0xFF, 0xC6, 0x7F));
     EXPECT_TRUE(box()->hasFocus());
     EXPECT_TRUE(box()->isReadOnly());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return viewer->isFilled(); }));
     QString shown = box()->toPlainText();
     EXPECT_EQ(shown.replace(u'\n', QLatin1String("\r\n")), stResult) << "every line break kept";
     EXPECT_GT(box()->document()->blockCount(), 1000);
 }
 
 TEST_F(ViewWindow, ScrollsBothWaysCannotBeChangedButCopiesASelection) {
+    ASSERT_TRUE(QTest::qWaitFor([this] { return viewer->isFilled(); }));
     EXPECT_GT(box()->verticalScrollBar()->maximum(), 0);
     EXPECT_GT(box()->horizontalScrollBar()->maximum(), 0) << "72-character lines are wider";
     QTest::keyClicks(box(), "typed");
@@ -74,6 +76,51 @@ TEST_F(ViewWindow, ScrollsBothWaysCannotBeChangedButCopiesASelection) {
     EXPECT_EQ(QGuiApplication::clipboard()->text(), stResult.left(72));
     QTest::keyClick(box(), Qt::Key_End, Qt::ControlModifier);
     EXPECT_EQ(box()->verticalScrollBar()->value(), box()->verticalScrollBar()->maximum());
+}
+
+// A result of megabytes shows at once and fills in while the window is already open.
+TEST_F(ViewWindow, AResultOfMegabytesArrivesWhole) {
+    viewer.reset();
+    QString text;
+    for (int i = 0; text.size() < 3 * 1024 * 1024; ++i) {
+        text += QStringLiteral("line %1 of a long decoded result\r\n").arg(i);
+    }
+    text += QStringLiteral("a last line without a break");
+    stResult = text;
+    viewer = std::make_unique<frmVIEW>(&owner);
+    ASSERT_TRUE(kavrel::test::showActive(viewer.get()));
+    EXPECT_FALSE(box()->toPlainText().isEmpty()) << "the start shows at once";
+    ASSERT_TRUE(QTest::qWaitFor([this] { return viewer->isFilled(); }, 30'000));
+    EXPECT_EQ(box()->toPlainText(), QString(text).replace("\r\n", "\n"));
+    EXPECT_EQ(box()->textCursor().position(), 0) << "the reader stays at the top";
+    EXPECT_FALSE(box()->document()->isUndoAvailable());
+}
+
+TEST_F(ViewWindow, ClosingWhileItFillsIsHarmless) {
+    viewer.reset();
+    stResult = QString(4 * 1024 * 1024, u'x');
+    for (qsizetype at = 100; at < stResult.size(); at += 100) {
+        stResult[at] = u'\n';
+    }
+    viewer = std::make_unique<frmVIEW>(&owner);
+    ASSERT_TRUE(kavrel::test::showActive(viewer.get()));
+    ASSERT_FALSE(viewer->isFilled());
+    QTest::keyClick(box(), Qt::Key_Escape);
+    EXPECT_FALSE(viewer->isVisible());
+    viewer.reset();
+    QTest::qWait(50);  // the next piece would have come now
+    EXPECT_EQ(stResult.size(), 4 * 1024 * 1024) << "viewing leaves the result alone";
+}
+
+// A result without line breaks is one line: it comes in one piece, laid out once.
+TEST_F(ViewWindow, OneLongLineComesWhole) {
+    viewer.reset();
+    stResult = QString(600 * 1024, u'y');
+    viewer = std::make_unique<frmVIEW>(&owner);
+    ASSERT_TRUE(kavrel::test::showActive(viewer.get()));
+    EXPECT_TRUE(viewer->isFilled());
+    EXPECT_EQ(box()->document()->blockCount(), 1);
+    EXPECT_EQ(box()->toPlainText().size(), 600 * 1024);
 }
 
 TEST_F(ViewWindow, EscapeWithAnyModifiersCloses) {
