@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <cmath>
 
 #include "forms/FormDefinition.h"
@@ -12,6 +13,7 @@ namespace kavrel::dialogs {
 namespace {
 
 constexpr const char *kCentredProperty = "kavrelCentred";
+constexpr const char *kSettlingProperty = "kavrelCentring";
 
 int roundHalfToEven(double value) {
     const double nearest = std::round(value);  // halves away from zero
@@ -19,6 +21,13 @@ int roundHalfToEven(double value) {
         return static_cast<int>(2.0 * std::round(value / 2.0));
     }
     return static_cast<int>(nearest);
+}
+
+void centre(QWidget *dialog) {
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        dialog->move(area.topLeft() + centredOrigin(area.size(), dialog->frameGeometry().size()));
+    }
 }
 
 }  // namespace
@@ -29,21 +38,28 @@ QPoint centredOrigin(QSize screen, QSize window) {
 }
 
 bool DialogCentring::eventFilter(QObject *watched, QEvent *event) {
-    if (event->type() != QEvent::Show) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::Show && type != QEvent::Resize) {
         return false;
     }
     auto *dialog = qobject_cast<QDialog *>(watched);
-    if (dialog == nullptr || !dialog->isWindow() || forms::isProgramWindow(dialog) ||
-        dialog->property(kCentredProperty).toBool()) {
+    if (dialog == nullptr || !dialog->isWindow() || forms::isProgramWindow(dialog)) {
         return false;
     }
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    if (screen == nullptr) {
+    if (type == QEvent::Show) {
+        if (dialog->property(kCentredProperty).toBool()) {
+            return false;
+        }
+        dialog->setProperty(kCentredProperty, true);
+        // A dialog may still settle its size in its own show handling (a message box
+        // adds its buttons there): it is centred again for each resize until the event
+        // loop runs, which is before it appears.
+        dialog->setProperty(kSettlingProperty, true);
+        QTimer::singleShot(0, dialog, [dialog] { dialog->setProperty(kSettlingProperty, false); });
+    } else if (!dialog->property(kSettlingProperty).toBool()) {
         return false;
     }
-    dialog->setProperty(kCentredProperty, true);
-    const QRect area = screen->geometry();
-    dialog->move(area.topLeft() + centredOrigin(area.size(), dialog->frameGeometry().size()));
+    centre(dialog);
     return false;
 }
 

@@ -184,6 +184,21 @@ TEST_F(CentringHook, CentresMessageBoxesAndFileDialogsWhileInstalled) {
     EXPECT_EQ(dialogPlace, screenCentreFor(dialogSize));
 }
 
+// A message box given no buttons adds its own while it shows, and grows: it is centred
+// for the size it appears with.
+TEST_F(CentringHook, CentresADialogForTheSizeItSettlesOnWhileShowing) {
+    modCMDLG::InstallDialogHook();
+    QMessageBox box(&owner);
+    box.setText("A message whose box gets its OK button only when shown");
+    QRect shown;
+    answerModal<QMessageBox>([&](QMessageBox *b) {
+        shown = b->frameGeometry();
+        b->accept();
+    });
+    box.exec();
+    EXPECT_EQ(shown.topLeft(), screenCentreFor(shown.size()));
+}
+
 TEST_F(CentringHook, LeavesDialogsAloneOnceRemoved) {
     modCMDLG::InstallDialogHook();
     modCMDLG::RemoveDialogHook();
