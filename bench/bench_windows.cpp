@@ -130,8 +130,38 @@ void openViewer(benchmark::State &state) {
     state.counters["result_MiB"] = static_cast<double>(result.size()) / (1024.0 * 1024.0);
 }
 
+// A one-line text of 4 MiB pasted into the Url box (the box lays out its whole line) and
+// encoded from there.
+void pasteIntoUrlBox(benchmark::State &state) {
+    QString line = QStringLiteral("http://example.org/?q=");
+    line += QString(4 * 1024 * 1024 - line.size(), u'a');
+    QGuiApplication::clipboard()->setText(line);
+    double encodeSeconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QWidget owner;
+        frmENCODE window(&owner);
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window)) {
+            state.SkipWithError("window not shown");
+            break;
+        }
+        state.ResumeTiming();
+        click(window.findChild<XPCmdButton *>("cmdUrlPaste"));
+        QApplication::processEvents();
+        QElapsedTimer clock;
+        clock.start();
+        click(window.findChild<XPCmdButton *>("cmdEncode"));
+        window.findChild<QLabel *>("lblStatus")->repaint();
+        encodeSeconds += static_cast<double>(clock.nsecsElapsed()) / 1e9;
+    }
+    state.counters["encode_click_s"] =
+        benchmark::Counter(encodeSeconds, benchmark::Counter::kAvgIterations);
+}
+
 }  // namespace
 
+BENCHMARK(pasteIntoUrlBox)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(encodeThroughWindow)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(openViewer)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
