@@ -76,6 +76,14 @@ ConversionWindow::ConversionWindow(QWidget *owner, const forms::WindowDef &windo
     m_status = findChild<QLabel *>(QStringLiteral("lblStatus"));
     m_copy = button("cmdCopy");
     m_view = button("cmdView");
+    // The option buttons and boxes carry no caption of their own; assistive technology
+    // names them after the labels beside them.
+    const std::array<QWidget *, 3> boxes{m_fileBox, m_urlBox, m_textBox};
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        const QString label = findChild<QLabel *>(QStringLiteral("lblMisc(%1)").arg(i))->text();
+        m_options[i]->setAccessibleName(label);
+        boxes[i]->setAccessibleName(label);
+    }
 
     for (QRadioButton *option : m_options) {
         connect(option, &QRadioButton::toggled, this, [this](bool on) {

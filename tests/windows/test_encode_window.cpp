@@ -129,6 +129,8 @@ TEST_F(EncodeWindow, OpensAsItsLayoutSays) {
     EXPECT_EQ(fileBox()->palette().color(QPalette::Base), QColor(0xFF, 0xB7, 0x5C));
     EXPECT_EQ(urlBox()->palette().color(QPalette::Base), QColor(0xFF, 0xC6, 0x7F));
     EXPECT_TRUE(fileBox()->isReadOnly());
+    EXPECT_EQ(option(1)->accessibleName(), "Url") << "named after its label";
+    EXPECT_EQ(textBox()->accessibleName(), "Text");
     EXPECT_FALSE(urlBox()->hasFrame());
 }
 
