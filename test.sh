@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds Kavrel and runs every test headless: the whole test suite, the engine tests
-# again under AddressSanitizer and UndefinedBehaviorSanitizer, and each fuzz target for
+# Builds Kavrel and runs every test headless: the whole test suite, the tests again
+# under AddressSanitizer and UndefinedBehaviorSanitizer, and each fuzz target for
 # a short, bounded time. Installs missing packages first (as root).
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -14,12 +14,16 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
-echo "== engine tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DKAVREL_SANITIZE=address,undefined -DKAVREL_BUILD_BENCH=OFF >/dev/null
 cmake --build build-sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -L engine
+# The windows too; without the leak check, since the window system's libraries keep
+# memory for the life of the process.
+ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -L gui
 
 echo "== Windows backends, cross-built with mingw-w64, under Wine"
 ./tools/run-windows-tests.sh build-windows
