@@ -66,23 +66,64 @@ QString clsBASE64::Decode(const QString &stData) {
         return QString();
     }
     try {
-        QString text = stData;
-        text.remove(u'\r').remove(u'\n');
-        if (text.isEmpty() || text.size() % 4 != 0) {
-            return QString();
+        // Piece by piece, like Encode: the text loses its line breaks and becomes bytes in
+        // small buffers, and only the decoded bytes and the result take whole-size memory.
+        constexpr qsizetype kPieceChars = 64 * 1024;
+        QStringEncoder toBytes(QStringConverter::System, QStringConverter::Flag::Stateless);
+        std::vector<char16_t> piece(static_cast<std::size_t>(kPieceChars) + 1);
+        // Room for the characters of one piece and the part of a group carried over.
+        std::vector<char> chars(static_cast<std::size_t>(toBytes.requiredSpace(kPieceChars + 1)) +
+                                3);
+        std::size_t carried = 0;
+        qsizetype textLength = 0;  // characters without line breaks
+        std::uint64_t charBytes = 0;
+        bool sawPad = false;
+        bool sawDoublePad = false;
+        char16_t previous = 0;
+        QByteArray bytes;
+        bytes.reserve(stData.size() / 4 * 3 + 3);
+        const QStringView text(stData);
+        for (qsizetype at = 0; at < text.size();) {
+            qsizetype length = std::min(kPieceChars, text.size() - at);
+            if (at + length < text.size() && text[at + length - 1].isHighSurrogate() &&
+                text[at + length].isLowSurrogate()) {
+                ++length;
+            }
+            qsizetype kept = 0;
+            for (const QChar c : text.mid(at, length)) {
+                const char16_t unit = c.unicode();
+                if (unit == u'\r' || unit == u'\n') {
+                    continue;
+                }
+                // "=" anywhere counts toward the pad, "==" also across a line break.
+                if (unit == u'=') {
+                    sawDoublePad = sawDoublePad || previous == u'=';
+                    sawPad = true;
+                }
+                previous = unit;
+                piece[static_cast<std::size_t>(kept++)] = unit;
+            }
+            at += length;
+            textLength += kept;
+            const char *end =
+                toBytes.appendToBuffer(chars.data() + carried, QStringView(piece.data(), kept));
+            const auto total = static_cast<std::size_t>(end - chars.data());
+            charBytes += total - carried;
+            const std::size_t whole = total / 4 * 4;
+            const qsizetype written = bytes.size();
+            bytes.resize(written + static_cast<qsizetype>(whole / 4 * 3));
+            decodeQuads(chars.data(), whole,
+                        reinterpret_cast<std::uint8_t *>(bytes.data()) + written);
+            carried = total - whole;
+            std::copy(chars.data() + whole, chars.data() + total, chars.data());
         }
-        const int pad = text.contains(QLatin1String("==")) ? 2 : text.contains(u'=') ? 1 : 0;
-        const QByteArray chars = text.toLocal8Bit();
         // A character that the code page stores in several bytes breaks the groups of four.
-        if (chars.size() % 4 != 0) {
+        if (textLength == 0 || textLength % 4 != 0 || charBytes % 4 != 0) {
             return QString();
         }
-        QByteArray bytes(chars.size() / 4 * 3, Qt::Uninitialized);
-        decodeQuads(chars.constData(), static_cast<std::size_t>(chars.size()),
-                    reinterpret_cast<std::uint8_t *>(bytes.data()));
         // The pad bytes go before the bytes become text: in a multi-byte code page the
         // last characters need not be the last bytes.
-        bytes.chop(pad);
+        bytes.chop(sawDoublePad ? 2 : sawPad ? 1 : 0);
         QString result = QString::fromLocal8Bit(bytes);
         m_decSuccess = true;
         return result;

@@ -3,6 +3,7 @@
 
 #include <QString>
 
+#include "Base64Codec.h"
 #include "Reference.h"
 #include "clsBASE64.h"
 
@@ -149,6 +150,59 @@ TEST(Encode, LongTextGivesTheBytesOfTheWholeText) {
             << text.size();
         EXPECT_TRUE(engine.IsEncSuccess());
     }
+}
+
+// Decoding the whole text in one go, as the rules read: the check for long texts, which
+// the engine decodes piece by piece.
+QString wholeTextDecode(const QString &data, bool &ok) {
+    ok = false;
+    QString text = data;
+    text.remove(u'\r').remove(u'\n');
+    if (data.size() < 2 || text.isEmpty() || text.size() % 4 != 0) {
+        return QString();
+    }
+    const int pad = text.contains(QLatin1String("==")) ? 2 : text.contains(u'=') ? 1 : 0;
+    const QByteArray chars = text.toLocal8Bit();
+    if (chars.size() % 4 != 0) {
+        return QString();
+    }
+    QByteArray bytes(chars.size() / 4 * 3, Qt::Uninitialized);
+    kavrel::b64::decodeQuads(chars.constData(), static_cast<std::size_t>(chars.size()),
+                             reinterpret_cast<std::uint8_t *>(bytes.data()));
+    bytes.chop(pad);
+    ok = true;
+    return QString::fromLocal8Bit(bytes);
+}
+
+TEST(Decode, LongTextGivesWhatTheWholeTextGives) {
+    const QChar high(0xD83D), low(0xDE00);
+    const QString lines = clsBASE64().Encode(QString(200000, u'k') + QString::fromUtf8("\xc3\xa9"));
+    const QString piece(65535, u'Q');  // the next character ends a 64 Ki piece
+    const QString texts[] = {
+        lines,                                         // CR LF lines, padded
+        piece + QStringLiteral("Q"),                   // 65536 characters
+        piece + QString::fromUtf8("\xc3\xa9") + "QQ",  // two bytes at the boundary
+        piece + QString::fromUtf8("\xc3\xa9") + "QQQ",
+        piece + high + low + "QQ",                // a pair across the boundary
+        piece + high + high + low + "Q",          // a lone half before a pair
+        piece + QStringLiteral("=\r\n=QQ"),       // "==" across a line break
+        piece + QStringLiteral("Q\r\n") + piece,  // line breaks do not count
+        piece + QStringLiteral("QQ"),             // not a whole number of groups
+        QString(70000, u'\n') + QStringLiteral("QUJD"),
+        // multi-byte characters across the boundary: whole groups of bytes, and not
+        QString(65534, u'Q') + QString::fromUtf8("\xc3\xa9").repeated(4) + "QQ",
+        piece + QString::fromUtf8("\xc3\xa9"),
+    };
+    clsBASE64 engine;
+    for (const QString &text : texts) {
+        bool ok = false;
+        const QString expected = wholeTextDecode(text, ok);
+        EXPECT_EQ(engine.Decode(text), expected) << text.size();
+        EXPECT_EQ(engine.IsDecSuccess(), ok) << text.size();
+    }
+    bool ok = false;
+    wholeTextDecode(texts[std::size(texts) - 2], ok);
+    EXPECT_TRUE(ok) << "the table holds a multi-byte text that decodes";
 }
 
 TEST(Span, BreaksAfterEvery76thCharacter) {
