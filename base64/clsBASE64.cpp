@@ -28,7 +28,9 @@ QString clsBASE64::Encode(const QString &stData) {
         // the two halves of a surrogate pair, and a lone half is replaced where it stands.
         QStringEncoder toBytes(QStringConverter::System, QStringConverter::Flag::Stateless);
         EncodeStream stream;
-        std::vector<char> bytes(static_cast<std::size_t>(toBytes.requiredSpace(kPieceChars + 1)));
+        // Buffers for the longest piece this text has: short texts stay cheap.
+        const qsizetype longest = std::min(kPieceChars, stData.size()) + 1;
+        std::vector<char> bytes(static_cast<std::size_t>(toBytes.requiredSpace(longest)));
         std::vector<char> chars(EncodeStream::maxFeedOutput(bytes.size()) +
                                 EncodeStream::kMaxFinishOutput);
         QString result;
@@ -70,10 +72,11 @@ QString clsBASE64::Decode(const QString &stData) {
         // small buffers, and only the decoded bytes and the result take whole-size memory.
         constexpr qsizetype kPieceChars = 64 * 1024;
         QStringEncoder toBytes(QStringConverter::System, QStringConverter::Flag::Stateless);
-        std::vector<char16_t> piece(static_cast<std::size_t>(kPieceChars) + 1);
+        // Buffers for the longest piece this text has: short texts stay cheap.
+        const qsizetype longest = std::min(kPieceChars, stData.size()) + 1;
+        std::vector<char16_t> piece(static_cast<std::size_t>(longest));
         // Room for the characters of one piece and the part of a group carried over.
-        std::vector<char> chars(static_cast<std::size_t>(toBytes.requiredSpace(kPieceChars + 1)) +
-                                3);
+        std::vector<char> chars(static_cast<std::size_t>(toBytes.requiredSpace(longest)) + 3);
         std::size_t carried = 0;
         qsizetype textLength = 0;  // characters without line breaks
         std::uint64_t charBytes = 0;
