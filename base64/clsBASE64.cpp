@@ -155,35 +155,37 @@ QString clsBASE64::UnSpan(const QString &stData) const {
     return trimSpaces(result);
 }
 
-QString clsBASE64::StripWhitespace(const QString &stData) {
-    if (stData.isEmpty()) {
-        return QString();
-    }
-    QString result = stData;
-    result.remove(u' ').remove(u'\r').remove(u'\n').remove(u'\t');
-    return result;
+bool clsBASE64::IsStrippedBlank(char16_t ch) {
+    return ch == u' ' || ch == u'\r' || ch == u'\n' || ch == u'\t';
 }
 
+// One pass over the text as it stands, blanks skipped: a copy without them would cost
+// more than the test for a text of megabytes.
 bool clsBASE64::IsBase64(const QString &stData) const {
     if (stData.isEmpty()) {
         return false;
     }
-    const QString s = StripWhitespace(stData);
-    const qsizetype last = s.size() - 1;
-    for (qsizetype i = 0; i <= last; ++i) {
-        const char16_t ch = s[i].unicode();
+    qsizetype kept = 0;       // characters that are not blanks
+    qsizetype firstPad = -1;  // where the first "=" stands among them
+    for (const QChar c : stData) {
+        const char16_t ch = c.unicode();
+        if (IsStrippedBlank(ch)) {
+            continue;
+        }
         const bool alphabet = (ch >= u'A' && ch <= u'Z') || (ch >= u'a' && ch <= u'z') ||
                               (ch >= u'0' && ch <= u'9') || ch == u'+' || ch == u'/';
-        if (alphabet) {
-            continue;
+        if (!alphabet) {
+            if (ch != u'=') {
+                return false;
+            }
+            if (firstPad < 0) {
+                firstPad = kept;
+            }
         }
-        // "=" may stand only in the last two positions, whatever follows it there.
-        if (ch == u'=' && i >= last - 1) {
-            continue;
-        }
-        return false;
+        ++kept;
     }
-    return true;
+    // "=" may stand only in the last two positions, whatever follows it there.
+    return firstPad < 0 || firstPad >= kept - 2;
 }
 
 bool clsBASE64::EncodeFile(const QString &stInFile, const QString &stOutFile,

@@ -45,7 +45,8 @@ public:
     kavrel::b64::FileOutcome LastFileOutcome() const { return m_lastFileOutcome; }
 
 private:
-    static QString StripWhitespace(const QString &stData);
+    // The blanks the character test passes over: space, CR, LF and TAB.
+    static bool IsStrippedBlank(char16_t ch);
     bool ConvertFile(kavrel::b64::Direction direction, const QString &stInFile,
                      const QString &stOutFile, bool blOverWrite, bool &successFlag);
 

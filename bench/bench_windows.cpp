@@ -1,6 +1,7 @@
-// The conversion windows with big texts, driven as a user would: 32 MiB of text set into
-// the Encode window's Text box and encoded (until the status line is painted), and the
-// result viewer opened on that result (until its text is painted). Run it offscreen or
+// The conversion windows with big texts, driven as a user would: 32 MiB of text pasted
+// into the Encode window's Text box and encoded (until the status line is painted), its
+// Base64 pasted into the Decode window and decoded, the result viewer opened on the
+// Base64, and a big one-line paste into the Url box. Run it offscreen or
 // on a display; each iteration builds the window afresh.
 #include <benchmark/benchmark.h>
 
@@ -15,6 +16,8 @@
 
 #include "ProgramResult.h"
 #include "XPCmdButton.h"
+#include "clsBASE64.h"
+#include "frmDECODE.h"
 #include "frmENCODE.h"
 #include "frmVIEW.h"
 
@@ -130,6 +133,47 @@ void openViewer(benchmark::State &state) {
     state.counters["result_MiB"] = static_cast<double>(result.size()) / (1024.0 * 1024.0);
 }
 
+// The Base64 of the 32 MiB text (43.9 MiB in lines) pasted into the Decode window's Text
+// box and decoded, until the status line is painted.
+void decodeThroughWindow(benchmark::State &state) {
+    const QString encoded = clsBASE64().Encode(bigText());
+    QGuiApplication::clipboard()->setText(encoded);
+    double pasteSeconds = 0;
+    double decodeSeconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QWidget owner;
+        frmDECODE window(&owner);
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window)) {
+            state.SkipWithError("window not shown");
+            break;
+        }
+        auto *status = window.findChild<QLabel *>("lblStatus");
+        state.ResumeTiming();
+
+        QElapsedTimer clock;
+        clock.start();
+        click(window.findChild<XPCmdButton *>("cmdTextPaste"));
+        QApplication::processEvents();
+        pasteSeconds += static_cast<double>(clock.nsecsElapsed()) / 1e9;
+        clock.start();
+        click(window.findChild<XPCmdButton *>("cmdDecode"));
+        status->repaint();
+        decodeSeconds += static_cast<double>(clock.nsecsElapsed()) / 1e9;
+
+        state.PauseTiming();
+        if (kavrel::stResult.size() != bigText().size()) {
+            state.SkipWithError("not decoded");
+        }
+        state.ResumeTiming();
+    }
+    state.counters["paste_s"] =
+        benchmark::Counter(pasteSeconds, benchmark::Counter::kAvgIterations);
+    state.counters["decode_click_s"] =
+        benchmark::Counter(decodeSeconds, benchmark::Counter::kAvgIterations);
+}
+
 // A one-line text of 4 MiB pasted into the Url box (the box lays out its whole line) and
 // encoded from there.
 void pasteIntoUrlBox(benchmark::State &state) {
@@ -163,6 +207,7 @@ void pasteIntoUrlBox(benchmark::State &state) {
 
 BENCHMARK(pasteIntoUrlBox)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(encodeThroughWindow)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(decodeThroughWindow)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(openViewer)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
 int main(int argc, char **argv) {
