@@ -57,6 +57,7 @@ void encodeThroughWindow(benchmark::State &state) {
     QGuiApplication::clipboard()->setText(text);
     double setSeconds = 0;
     double encodeSeconds = 0;
+    double filledSeconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
         QWidget owner;
@@ -69,6 +70,8 @@ void encodeThroughWindow(benchmark::State &state) {
         auto *status = window.findChild<QLabel *>("lblStatus");
         state.ResumeTiming();
 
+        QElapsedTimer whole;
+        whole.start();
         QElapsedTimer clock;
         clock.start();
         click(window.findChild<XPCmdButton *>("cmdTextPaste"));
@@ -80,6 +83,10 @@ void encodeThroughWindow(benchmark::State &state) {
         encodeSeconds += static_cast<double>(clock.nsecsElapsed()) / 1e9;
 
         state.PauseTiming();
+        // The box goes on filling after the click; how long until it holds everything.
+        auto *box = window.findChild<QPlainTextEdit *>("txtEncText");
+        (void)QTest::qWaitFor([box] { return !box->isReadOnly(); }, 60'000);
+        filledSeconds += static_cast<double>(whole.nsecsElapsed()) / 1e9;
         if (status->text() != QLatin1String("TEXT successfully Encoded!") ||
             kavrel::stResult.size() < text.size()) {
             state.SkipWithError("not encoded");
@@ -90,6 +97,8 @@ void encodeThroughWindow(benchmark::State &state) {
         benchmark::Counter(setSeconds, benchmark::Counter::kAvgIterations);
     state.counters["encode_click_s"] =
         benchmark::Counter(encodeSeconds, benchmark::Counter::kAvgIterations);
+    state.counters["box_filled_s"] =
+        benchmark::Counter(filledSeconds, benchmark::Counter::kAvgIterations);
     state.SetBytesProcessed(state.iterations() * kTextSize);
 }
 

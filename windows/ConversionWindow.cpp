@@ -18,6 +18,7 @@
 #include <QTextDocument>
 #include <QUrl>
 
+#include "BoxFiller.h"
 #include "ProgramResult.h"
 #include "ShellHelpers.h"
 #include "XPCmdButton.h"
@@ -73,6 +74,7 @@ ConversionWindow::ConversionWindow(QWidget *owner, const forms::WindowDef &windo
     m_fileBox = findChild<QLineEdit *>(QLatin1String(names.fileBox));
     m_urlBox = findChild<QLineEdit *>(QLatin1String(names.urlBox));
     m_textBox = findChild<QPlainTextEdit *>(QLatin1String(names.textBox));
+    m_textFiller = new BoxFiller(m_textBox);
     m_status = findChild<QLabel *>(QStringLiteral("lblStatus"));
     m_copy = button("cmdCopy");
     m_view = button("cmdView");
@@ -132,12 +134,11 @@ QString ConversionWindow::boxText(Source source) const {
         case Source::Text:
             break;
     }
-    const QTextDocument *document = m_textBox->document();
-    if (!document->isModified() && !m_pastedText.isNull()) {
-        return m_pastedText;
+    if (m_textFiller->holdsLastFill()) {
+        return m_textFiller->text();
     }
     // The raw text keeps non-breaking spaces, which the plain-text view turns into blanks.
-    QString text = document->toRawText();
+    QString text = m_textBox->document()->toRawText();
     text.replace(QChar::ParagraphSeparator, u'\n');
     return text;
 }
@@ -193,9 +194,8 @@ void ConversionWindow::setBoxText(Source box, const QString &text) {
         m_urlBox->setText(text);
         return;
     }
-    m_textBox->setPlainText(text);
-    m_pastedText = text.isEmpty() ? QString() : text;
-    m_textBox->document()->setModified(false);
+    // Megabytes of text go in piece by piece, so the window answers at once.
+    m_textFiller->fill(text);
 }
 
 void ConversionWindow::cmdConvert_Click() {

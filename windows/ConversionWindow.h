@@ -20,6 +20,8 @@ class XPCmdButton;
 
 namespace kavrel {
 
+class BoxFiller;
+
 enum class Source { File = 0, Url = 1, Text = 2 };
 
 // The controls' names in one window's table and the words of its status line.
@@ -96,9 +98,9 @@ private:
     QLabel *m_status = nullptr;
     XPCmdButton *m_copy = nullptr;
     XPCmdButton *m_view = nullptr;
-    // What Paste last put into the Text box, used while the box holds it unchanged: the
-    // box keeps lines its own way and would give CR LF back as LF.
-    QString m_pastedText;
+    // Pastes into the Text box, which gives back a pasted text exactly as pasted while
+    // the box holds it unchanged.
+    BoxFiller *m_textFiller = nullptr;
 };
 
 }  // namespace kavrel

@@ -2,14 +2,12 @@
 
 #include <QKeyEvent>
 #include <QPlainTextEdit>
-#include <QTextCursor>
 #include <QTextDocument>
-#include <QTimer>
 
+#include "BoxFiller.h"
 #include "ProgramResult.h"
 #include "ProgramWindows.h"
 #include "ShellHelpers.h"
-#include "TextPieces.h"
 #include "XPCmdButton.h"
 #include "forms/FormDefinition.h"
 #include "forms/KeyPreview.h"
@@ -20,11 +18,6 @@ using forms::ControlDef;
 using forms::Kind;
 
 namespace {
-
-// Characters of the first piece of the text and of each later one: a few tens of
-// milliseconds of work each.
-constexpr qsizetype kFirstPiece = 256 * 1024;
-constexpr qsizetype kLaterPiece = 1024 * 1024;
 
 const forms::WindowDef kWindow{"Result Viewer", 7815, 3765, ":/pictures/window.jpg"};
 
@@ -70,37 +63,19 @@ void frmVIEW::Form_Load() {
     findChild<QPlainTextEdit *>(QStringLiteral("txtView"))->setFocus();
 }
 
-// Filled once its controls are shown at their size (the first showing would lay out every
-// line of a filled box again), and piece by piece: the first piece shows at once, the
-// rest follows from the event loop while the window already scrolls and answers keys.
+// Filled once its controls are shown at their size: the first showing would lay out every
+// line of a filled box again, seconds for a long result.
 void frmVIEW::showEvent(QShowEvent *event) {
     QDialog::showEvent(event);
-    if (m_started) {
+    if (m_filler != nullptr) {
         return;
     }
-    m_started = true;
     auto *view = findChild<QPlainTextEdit *>(QStringLiteral("txtView"));
     view->document()->setUndoRedoEnabled(false);  // nothing to undo in a read-only box
-    m_fillAt = nextPieceEnd(m_text, 0, kFirstPiece);
-    view->setPlainText(m_text.left(m_fillAt));
-    if (m_fillAt < m_text.size()) {
-        QTimer::singleShot(0, this, &frmVIEW::fillNextPiece);
-    }
-}
-
-void frmVIEW::fillNextPiece() {
-    auto *view = findChild<QPlainTextEdit *>(QStringLiteral("txtView"));
-    const qsizetype end = nextPieceEnd(m_text, m_fillAt, kLaterPiece);
-    // A cursor of its own at the end: the user's cursor and scroll position stay.
-    QTextCursor tail(view->document());
-    tail.movePosition(QTextCursor::End);
-    tail.insertText(m_text.mid(m_fillAt, end - m_fillAt));
-    m_fillAt = end;
-    if (m_fillAt < m_text.size()) {
-        QTimer::singleShot(0, this, &frmVIEW::fillNextPiece);
-    }
+    m_filler = new BoxFiller(view);
+    m_filler->fill(m_text);
 }
 
 bool frmVIEW::isFilled() const {
-    return m_started && m_fillAt >= m_text.size();
+    return m_filler != nullptr && m_filler->isFilled();
 }

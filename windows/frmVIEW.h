@@ -4,6 +4,10 @@
 
 #include <QDialog>
 
+namespace kavrel {
+class BoxFiller;
+}
+
 class frmVIEW : public QDialog {
     Q_OBJECT
 
@@ -20,9 +24,7 @@ protected:
 
 private:
     void Form_Load();
-    void fillNextPiece();
 
-    QString m_text;  // the result as it was when the window loaded
-    bool m_started = false;
-    qsizetype m_fillAt = 0;  // how much of m_text the box holds
+    QString m_text;                         // the result as it was when the window loaded
+    kavrel::BoxFiller *m_filler = nullptr;  // made at the first showing
 };

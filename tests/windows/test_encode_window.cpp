@@ -324,6 +324,28 @@ TEST_F(EncodeWindow, MegabytesOfClipboardTextArePastedAndEncoded) {
     EXPECT_EQ(clsBASE64().Decode(stResult), big);
 }
 
+// A big paste shows at once and fills in; meanwhile nothing typed can get between the
+// pieces, and afterwards the box is an ordinary box again.
+TEST_F(EncodeWindow, MegabytesPastedFillInAndTheBoxIsEditableAfter) {
+    QString big;
+    for (int i = 0; i < 40000; ++i) {
+        big += QStringLiteral("pasted line %1\r\n").arg(i);
+    }
+    putOnClipboard(big);
+    click(button("cmdTextPaste"));
+    EXPECT_TRUE(textBox()->isReadOnly()) << "still filling";
+    EXPECT_FALSE(textBox()->toPlainText().isEmpty()) << "the start shows at once";
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !textBox()->isReadOnly(); }, 30'000));
+    EXPECT_EQ(textBox()->toPlainText(), QString(big).replace("\r\n", "\n"));
+    EXPECT_EQ(window->boxText(Source::Text), big);
+    EXPECT_FALSE(textBox()->document()->isUndoAvailable());
+
+    QTest::keyClick(textBox(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(textBox(), "typed");
+    EXPECT_TRUE(window->boxText(Source::Text).endsWith("pasted line 39999\ntyped"))
+        << "a changed box gives its own text";
+}
+
 TEST_F(EncodeWindow, ChoosingASourceResetsTheStatusAndTheResultButNotTheButtons) {
     typeText("abcd");
     click(button("cmdEncode"));
