@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
@@ -313,7 +314,8 @@ TEST(DefinitionWindowOpening, EachOpeningBuildsAFreshWindowShowingThePage) {
     QWidget owner;
     owner.setGeometry(200, 150, 521, 298);
     owner.show();
-    std::vector<const QTextDocument *> documents;
+    // Held as guarded pointers: a new document may well reuse a freed one's address.
+    std::vector<QPointer<QTextDocument>> documents;
     for (int opening = 0; opening < 2; ++opening) {
         frmDEFINITION dlg(&owner);
         // Answered as a user would, once the modal window is up.
@@ -329,7 +331,8 @@ TEST(DefinitionWindowOpening, EachOpeningBuildsAFreshWindowShowingThePage) {
         EXPECT_EQ(dlg.exec(), QDialog::Rejected);
     }
     ASSERT_EQ(documents.size(), 2u);
-    EXPECT_NE(documents[0], documents[1]);
+    EXPECT_TRUE(documents[0].isNull() && documents[1].isNull())
+        << "each opening's page went with its window, so each opening built its own";
 }
 
 }  // namespace
