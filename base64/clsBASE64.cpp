@@ -14,23 +14,44 @@
 
 using namespace kavrel::b64;
 
+namespace {
+
+// Long texts are converted piece by piece: the text's bytes pass through small buffers.
+// Whole-size intermediate copies would each cost fresh memory, and touching fresh memory
+// is what big texts spend most time on.
+constexpr qsizetype kPieceChars = 64 * 1024;
+
+// The most characters a piece of this text can have: buffers sized by it keep short
+// texts cheap.
+qsizetype longestPiece(const QString &text) {
+    return std::min(kPieceChars, text.size()) + 1;
+}
+
+// The length of the piece that starts at `at`. Pieces are converted stateless, as the
+// whole text would be, so a piece never ends between the two halves of a surrogate pair;
+// a lone half is replaced where it stands.
+qsizetype pieceLength(QStringView text, qsizetype at) {
+    qsizetype length = std::min(kPieceChars, text.size() - at);
+    if (at + length < text.size() && text[at + length - 1].isHighSurrogate() &&
+        text[at + length].isLowSurrogate()) {
+        ++length;
+    }
+    return length;
+}
+
+}  // namespace
+
 QString clsBASE64::Encode(const QString &stData) {
     m_encSuccess = false;
     if (stData.size() < 2) {
         return QString();
     }
     try {
-        // Piece by piece: the text's bytes and their Base64 pass through small buffers on
-        // their way into the result. Whole-size intermediate copies would each cost fresh
-        // memory, and touching fresh memory is what big texts spend most time on.
-        constexpr qsizetype kPieceChars = 64 * 1024;
-        // Stateless, as the whole text would be converted: a piece never ends between
-        // the two halves of a surrogate pair, and a lone half is replaced where it stands.
+        // The text's bytes and their Base64 go piece by piece into the result.
         QStringEncoder toBytes(QStringConverter::System, QStringConverter::Flag::Stateless);
         EncodeStream stream;
-        // Buffers for the longest piece this text has: short texts stay cheap.
-        const qsizetype longest = std::min(kPieceChars, stData.size()) + 1;
-        std::vector<char> bytes(static_cast<std::size_t>(toBytes.requiredSpace(longest)));
+        std::vector<char> bytes(
+            static_cast<std::size_t>(toBytes.requiredSpace(longestPiece(stData))));
         std::vector<char> chars(EncodeStream::maxFeedOutput(bytes.size()) +
                                 EncodeStream::kMaxFinishOutput);
         QString result;
@@ -39,11 +60,7 @@ QString clsBASE64::Encode(const QString &stData) {
             static_cast<qsizetype>(encodedLength(static_cast<std::size_t>(stData.size()))));
         const QStringView text(stData);
         for (qsizetype at = 0; at < text.size();) {
-            qsizetype length = std::min(kPieceChars, text.size() - at);
-            if (at + length < text.size() && text[at + length - 1].isHighSurrogate() &&
-                text[at + length].isLowSurrogate()) {
-                ++length;
-            }
+            const qsizetype length = pieceLength(text, at);
             const char *end = toBytes.appendToBuffer(bytes.data(), text.mid(at, length));
             at += length;
             std::size_t written =
@@ -70,10 +87,8 @@ QString clsBASE64::Decode(const QString &stData) {
     try {
         // Piece by piece, like Encode: the text loses its line breaks and becomes bytes in
         // small buffers, and only the decoded bytes and the result take whole-size memory.
-        constexpr qsizetype kPieceChars = 64 * 1024;
         QStringEncoder toBytes(QStringConverter::System, QStringConverter::Flag::Stateless);
-        // Buffers for the longest piece this text has: short texts stay cheap.
-        const qsizetype longest = std::min(kPieceChars, stData.size()) + 1;
+        const qsizetype longest = longestPiece(stData);
         std::vector<char16_t> piece(static_cast<std::size_t>(longest));
         // Room for the characters of one piece and the part of a group carried over.
         std::vector<char> chars(static_cast<std::size_t>(toBytes.requiredSpace(longest)) + 3);
@@ -87,11 +102,7 @@ QString clsBASE64::Decode(const QString &stData) {
         bytes.reserve(stData.size() / 4 * 3 + 3);
         const QStringView text(stData);
         for (qsizetype at = 0; at < text.size();) {
-            qsizetype length = std::min(kPieceChars, text.size() - at);
-            if (at + length < text.size() && text[at + length - 1].isHighSurrogate() &&
-                text[at + length].isLowSurrogate()) {
-                ++length;
-            }
+            const qsizetype length = pieceLength(text, at);
             qsizetype kept = 0;
             for (const QChar c : text.mid(at, length)) {
                 const char16_t unit = c.unicode();
