@@ -1,7 +1,6 @@
 #include "frmABOUT.h"
 
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QStringList>
@@ -170,13 +169,7 @@ frmABOUT::frmABOUT(QWidget *owner) : QDialog(owner, forms::ownedWindowFlags()) {
         control->installEventFilter(this);
     }
     connect(m_timScroll, &QTimer::timeout, this, &frmABOUT::timScroll_Timer);
-    new forms::KeyPreview(this, [this](QKeyEvent *key) {
-        if (key->key() == Qt::Key_Escape) {
-            close();
-            return true;
-        }
-        return false;
-    });
+    forms::closeOnEscape(this);
     registerProgramWindow(ProgramWindow::About, this);
     Form_Load();
     forms::centreOnOwner(this);

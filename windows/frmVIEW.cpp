@@ -1,6 +1,5 @@
 #include "frmVIEW.h"
 
-#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QTextDocument>
 
@@ -41,14 +40,7 @@ frmVIEW::frmVIEW(QWidget *owner) : QDialog(owner, forms::ownedWindowFlags()) {
     forms::buildControls(this, kControls);
     connect(findChild<XPCmdButton *>(QStringLiteral("cmdClose")), &XPCmdButton::Click, this,
             &QWidget::close);
-    // Escape closes, whatever modifiers are held.
-    new forms::KeyPreview(this, [this](QKeyEvent *key) {
-        if (key->key() == Qt::Key_Escape) {
-            close();
-            return true;
-        }
-        return false;
-    });
+    forms::closeOnEscape(this);
     registerProgramWindow(ProgramWindow::Viewer, this);
     Form_Load();
     forms::centreOnOwner(this);

@@ -30,4 +30,14 @@ bool isAltF4(const QKeyEvent *event) {
     return event->key() == Qt::Key_F4 && mods == Qt::AltModifier;
 }
 
+void closeOnEscape(QWidget *window) {
+    new KeyPreview(window, [window](QKeyEvent *key) {
+        if (key->key() == Qt::Key_Escape) {
+            window->close();
+            return true;
+        }
+        return false;
+    });
+}
+
 }  // namespace kavrel::forms

@@ -27,4 +27,8 @@ private:
 // Alt without Shift or Ctrl, with F4.
 bool isAltF4(const QKeyEvent *event);
 
+// Gives the window the key preview of a window that Escape closes, whatever modifiers
+// are held (Alt+F4 still does nothing).
+void closeOnEscape(QWidget *window);
+
 }  // namespace kavrel::forms
