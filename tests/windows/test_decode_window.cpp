@@ -16,7 +16,7 @@
 #include <QTest>
 #include <memory>
 
-#include "BeepRecorder.h"
+#include "ConversionWindowTest.h"
 #include "ModalAnswer.h"
 #include "ProgramResult.h"
 #include "QStringPrinter.h"
@@ -34,46 +34,11 @@ using kavrel::test::readAll;
 
 namespace {
 
-const QString kWaiting = QStringLiteral("Waithing for input...");
+using kavrel::test::kWaiting;
 
-class DecodeWindow : public ::testing::Test {
+class DecodeWindow : public kavrel::test::ConversionWindowTest<frmDECODE> {
 protected:
-    void SetUp() override {
-        QGuiApplication::clipboard()->clear();
-        window = std::make_unique<frmDECODE>(&owner);
-        ASSERT_TRUE(kavrel::test::showActive(window.get()));
-    }
-    void TearDown() override { window.reset(); }
-
-    template <class T>
-    T *control(const char *name) const {
-        T *found = window->findChild<T *>(QLatin1String(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
-    XPCmdButton *button(const char *name) const { return control<XPCmdButton>(name); }
-    int selected() const {
-        for (int i = 0; i < 3; ++i) {
-            const QString name = QStringLiteral("optDecode(%1)").arg(i);
-            if (window->findChild<QRadioButton *>(name)->isChecked()) {
-                return i;
-            }
-        }
-        return -1;
-    }
-    QLineEdit *fileBox() const { return control<QLineEdit>("txtDecFile"); }
-    QLineEdit *urlBox() const { return control<QLineEdit>("txtDecUrl"); }
-    QPlainTextEdit *textBox() const { return control<QPlainTextEdit>("txtDecText"); }
-    QString status() const { return control<QLabel>("lblStatus")->text(); }
-    void typeText(const QString &text) {
-        click(textBox());
-        QTest::keyClicks(textBox(), text);
-    }
-    static QString clipboardText() { return QGuiApplication::clipboard()->text(); }
-
-    QWidget owner;
-    std::unique_ptr<frmDECODE> window;
-    kavrel::test::BeepRecorder beep;
+    DecodeWindow() : ConversionWindowTest("optDecode", "txtDec") {}
 };
 
 TEST_F(DecodeWindow, OpensAsItsLayoutSays) {

@@ -23,7 +23,7 @@
 #include <cstring>
 #include <memory>
 
-#include "BeepRecorder.h"
+#include "ConversionWindowTest.h"
 #include "DialogCentring.h"
 #include "ModalAnswer.h"
 #include "ProgramResult.h"
@@ -41,60 +41,11 @@ using kavrel::test::click;
 
 namespace {
 
-const QString kWaiting = QStringLiteral("Waithing for input...");
+using kavrel::test::kWaiting;
 
-class EncodeWindow : public ::testing::Test {
+class EncodeWindow : public kavrel::test::ConversionWindowTest<frmENCODE> {
 protected:
-    void SetUp() override {
-        QGuiApplication::clipboard()->clear();
-        window = std::make_unique<frmENCODE>(&owner);
-        ASSERT_TRUE(kavrel::test::showActive(window.get()));
-    }
-    void TearDown() override { window.reset(); }
-
-    template <class T>
-    T *control(const char *name) const {
-        T *found = window->findChild<T *>(QLatin1String(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
-    XPCmdButton *button(const char *name) const { return control<XPCmdButton>(name); }
-    QRadioButton *option(int index) const {
-        return control<QRadioButton>(QStringLiteral("optEncode(%1)").arg(index).toLatin1());
-    }
-    QLineEdit *fileBox() const { return control<QLineEdit>("txtEncFile"); }
-    QLineEdit *urlBox() const { return control<QLineEdit>("txtEncUrl"); }
-    QPlainTextEdit *textBox() const { return control<QPlainTextEdit>("txtEncText"); }
-    QString status() const { return control<QLabel>("lblStatus")->text(); }
-    int selected() const {
-        for (int i = 0; i < 3; ++i) {
-            if (option(i)->isChecked()) {
-                return i;
-            }
-        }
-        return -1;
-    }
-    // Types line by line, with Enter between the lines.
-    void typeText(const QString &text) {
-        click(textBox());
-        const QStringList lines = text.split(u'\n');
-        for (qsizetype i = 0; i < lines.size(); ++i) {
-            if (i > 0) {
-                QTest::keyClick(textBox(), Qt::Key_Return);
-            }
-            QTest::keyClicks(textBox(), lines[i]);
-        }
-    }
-    void typeUrl(const QString &text) {
-        click(urlBox());
-        QTest::keyClicks(urlBox(), text);
-    }
-    static void putOnClipboard(const QString &text) { QGuiApplication::clipboard()->setText(text); }
-    static QString clipboardText() { return QGuiApplication::clipboard()->text(); }
-
-    QWidget owner;
-    std::unique_ptr<frmENCODE> window;
-    kavrel::test::BeepRecorder beep;
+    EncodeWindow() : ConversionWindowTest("optEncode", "txtEnc") {}
 };
 
 struct Geometry {
