@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 
 #include "ProgramResult.h"
 #include "XPCmdButton.h"
@@ -50,55 +51,70 @@ void click(QWidget *control) {
     QTest::mouseClick(control, Qt::LeftButton, {}, control->rect().center());
 }
 
-// The box filled from the clipboard with Paste (nobody types 32 MiB), Encode clicked, the
-// status line painted.
-void encodeThroughWindow(benchmark::State &state) {
-    const QString &text = bigText();
-    QGuiApplication::clipboard()->setText(text);
-    double setSeconds = 0;
-    double encodeSeconds = 0;
+double secondsSince(const QElapsedTimer &clock) {
+    return static_cast<double>(clock.nsecsElapsed()) / 1e9;
+}
+
+// One way through a fresh conversion window: the clipboard text pasted with one Paste
+// button (nobody types megabytes), the conversion button clicked, the status line painted.
+// Reports paste_s, click_s and, for the Text box, box_filled_s: the box goes on filling
+// after the click, and that is how long until it holds everything.
+template <class Window>
+void pasteAndConvert(benchmark::State &state, const QString &clipboardText, const char *pasteButton,
+                     const char *convertButton, const char *textBox,
+                     const std::function<bool()> &converted) {
+    QGuiApplication::clipboard()->setText(clipboardText);
+    double pasteSeconds = 0;
+    double clickSeconds = 0;
     double filledSeconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
         QWidget owner;
-        frmENCODE window(&owner);
+        Window window(&owner);
         window.show();
         if (!QTest::qWaitForWindowExposed(&window)) {
             state.SkipWithError("window not shown");
             break;
         }
-        auto *status = window.findChild<QLabel *>("lblStatus");
+        auto *status = window.template findChild<QLabel *>("lblStatus");
         state.ResumeTiming();
 
         QElapsedTimer whole;
         whole.start();
+        click(window.template findChild<XPCmdButton *>(pasteButton));
+        QApplication::processEvents();
+        pasteSeconds += secondsSince(whole);
         QElapsedTimer clock;
         clock.start();
-        click(window.findChild<XPCmdButton *>("cmdTextPaste"));
-        QApplication::processEvents();
-        setSeconds += static_cast<double>(clock.nsecsElapsed()) / 1e9;
-        clock.start();
-        click(window.findChild<XPCmdButton *>("cmdEncode"));
+        click(window.template findChild<XPCmdButton *>(convertButton));
         status->repaint();
-        encodeSeconds += static_cast<double>(clock.nsecsElapsed()) / 1e9;
+        clickSeconds += secondsSince(clock);
 
         state.PauseTiming();
-        // The box goes on filling after the click; how long until it holds everything.
-        auto *box = window.findChild<QPlainTextEdit *>("txtEncText");
-        (void)QTest::qWaitFor([box] { return !box->isReadOnly(); }, 60'000);
-        filledSeconds += static_cast<double>(whole.nsecsElapsed()) / 1e9;
-        if (status->text() != QLatin1String("TEXT successfully Encoded!") ||
-            kavrel::stResult.size() < text.size()) {
-            state.SkipWithError("not encoded");
+        if (textBox != nullptr) {
+            auto *box = window.template findChild<QPlainTextEdit *>(textBox);
+            (void)QTest::qWaitFor([box] { return !box->isReadOnly(); }, 60'000);
+            filledSeconds += secondsSince(whole);
+        }
+        if (!converted()) {
+            state.SkipWithError("not converted");
         }
         state.ResumeTiming();
     }
-    state.counters["set_box_s"] =
-        benchmark::Counter(setSeconds, benchmark::Counter::kAvgIterations);
-    state.counters["encode_click_s"] =
-        benchmark::Counter(encodeSeconds, benchmark::Counter::kAvgIterations);
-    state.counters["box_filled_s"] =
-        benchmark::Counter(filledSeconds, benchmark::Counter::kAvgIterations);
+    state.counters["paste_s"] =
+        benchmark::Counter(pasteSeconds, benchmark::Counter::kAvgIterations);
+    state.counters["click_s"] =
+        benchmark::Counter(clickSeconds, benchmark::Counter::kAvgIterations);
+    if (textBox != nullptr) {
+        state.counters["box_filled_s"] =
+            benchmark::Counter(filledSeconds, benchmark::Counter::kAvgIterations);
+    }
+}
+
+// 32 MiB of text pasted into the Encode window's Text box and encoded.
+void encodeThroughWindow(benchmark::State &state) {
+    pasteAndConvert<frmENCODE>(state, bigText(), "cmdTextPaste", "cmdEncode", "txtEncText",
+                               [] { return kavrel::stResult.size() > bigText().size(); });
     state.SetBytesProcessed(state.iterations() * kTextSize);
 }
 
@@ -143,44 +159,10 @@ void openViewer(benchmark::State &state) {
 }
 
 // The Base64 of the 32 MiB text (43.9 MiB in lines) pasted into the Decode window's Text
-// box and decoded, until the status line is painted.
+// box and decoded.
 void decodeThroughWindow(benchmark::State &state) {
-    const QString encoded = clsBASE64().Encode(bigText());
-    QGuiApplication::clipboard()->setText(encoded);
-    double pasteSeconds = 0;
-    double decodeSeconds = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        QWidget owner;
-        frmDECODE window(&owner);
-        window.show();
-        if (!QTest::qWaitForWindowExposed(&window)) {
-            state.SkipWithError("window not shown");
-            break;
-        }
-        auto *status = window.findChild<QLabel *>("lblStatus");
-        state.ResumeTiming();
-
-        QElapsedTimer clock;
-        clock.start();
-        click(window.findChild<XPCmdButton *>("cmdTextPaste"));
-        QApplication::processEvents();
-        pasteSeconds += static_cast<double>(clock.nsecsElapsed()) / 1e9;
-        clock.start();
-        click(window.findChild<XPCmdButton *>("cmdDecode"));
-        status->repaint();
-        decodeSeconds += static_cast<double>(clock.nsecsElapsed()) / 1e9;
-
-        state.PauseTiming();
-        if (kavrel::stResult.size() != bigText().size()) {
-            state.SkipWithError("not decoded");
-        }
-        state.ResumeTiming();
-    }
-    state.counters["paste_s"] =
-        benchmark::Counter(pasteSeconds, benchmark::Counter::kAvgIterations);
-    state.counters["decode_click_s"] =
-        benchmark::Counter(decodeSeconds, benchmark::Counter::kAvgIterations);
+    pasteAndConvert<frmDECODE>(state, clsBASE64().Encode(bigText()), "cmdTextPaste", "cmdDecode",
+                               "txtDecText", [] { return kavrel::stResult == bigText(); });
 }
 
 // A one-line text of 4 MiB pasted into the Url box (the box lays out its whole line) and
@@ -188,28 +170,8 @@ void decodeThroughWindow(benchmark::State &state) {
 void pasteIntoUrlBox(benchmark::State &state) {
     QString line = QStringLiteral("http://example.org/?q=");
     line += QString(4 * 1024 * 1024 - line.size(), u'a');
-    QGuiApplication::clipboard()->setText(line);
-    double encodeSeconds = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        QWidget owner;
-        frmENCODE window(&owner);
-        window.show();
-        if (!QTest::qWaitForWindowExposed(&window)) {
-            state.SkipWithError("window not shown");
-            break;
-        }
-        state.ResumeTiming();
-        click(window.findChild<XPCmdButton *>("cmdUrlPaste"));
-        QApplication::processEvents();
-        QElapsedTimer clock;
-        clock.start();
-        click(window.findChild<XPCmdButton *>("cmdEncode"));
-        window.findChild<QLabel *>("lblStatus")->repaint();
-        encodeSeconds += static_cast<double>(clock.nsecsElapsed()) / 1e9;
-    }
-    state.counters["encode_click_s"] =
-        benchmark::Counter(encodeSeconds, benchmark::Counter::kAvgIterations);
+    pasteAndConvert<frmENCODE>(state, line, "cmdUrlPaste", "cmdEncode", nullptr,
+                               [] { return !kavrel::stResult.isEmpty(); });
 }
 
 }  // namespace
