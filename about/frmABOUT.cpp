@@ -11,11 +11,10 @@
 #include "ColorRef.h"
 #include "KavrelVersion.h"
 #include "ProductInfo.h"
-#include "ProgramWindows.h"
 #include "ShellHelpers.h"
-#include "forms/FormDefinition.h"
+#include "forms/Controls.h"
 #include "forms/KeyPreview.h"
-#include "forms/OwnedWindow.h"
+#include "forms/LinkLabel.h"
 
 using namespace kavrel;
 using forms::ControlDef;
@@ -23,37 +22,56 @@ using forms::Kind;
 
 namespace {
 
-const forms::WindowDef kWindow{"About...", 7815, 3765, ":/pictures/about.jpg"};
+const forms::WindowDef kWindow{.name = "frmABOUT",
+                               .caption = "About...",
+                               .clientWidth = 7815,
+                               .clientHeight = 3765,
+                               .backgroundPicture = ":/pictures/about.jpg"};
 
 constexpr ColorRef kLinkNormal = 0x00424242;
 constexpr ColorRef kLinkHovered = 0x00000000;
+constexpr ColorRef kBlack = 0x00000000;
 
-// Name, kind, caption, left, top, width, height in twips, fore colour, auto-size, parent,
-// picture, back colour, centred lines.
+// A layout table reads best with each control on its own lines, as written.
+// clang-format off
 const ControlDef kControls[] = {
-    {"picScroll", Kind::PictureBox, "", 90, 90, 4815, 2235, 0, false, nullptr,
-     ":/pictures/about-panel.jpg", 0x00FFFFFF},
-    {"lblScroll", Kind::Label, "Credits", 2055, 720, 525, 195, kLinkNormal, false, "picScroll",
-     nullptr, 0x00FFFFFF, true},
-    {"lblCopyright", Kind::Label, "Copyright", 135, 2880, 660, 195, 0x00000000, true},
-    {"lblWeb", Kind::Label, "Website:", 135, 3195, 630, 195, 0x00000000, true},
-    {"lblUrl", Kind::LinkLabel, "", 810, 3195, 2100, 195, kLinkNormal, true},
-    {"lblMail", Kind::Label, "E-mail:", 135, 3465, 525, 195, 0x00000000, true},
-    {"lblEmail", Kind::LinkLabel, "", 810, 3465, 1800, 195, kLinkNormal, true},
-    {"lblDevelopment", Kind::Label, "Used Development Components:", 5085, 1980, 2250, 195,
-     0x00FFFFFF, true},
-    {"lblUrlDev(0)", Kind::LinkLabel, "XPCmdButton - command button", 5085, 2385, 2100, 195,
-     kLinkNormal, true},
-    {"lblUrlDev(1)", Kind::LinkLabel, "clsBASE64 - Base64 engine", 5085, 2655, 1900, 195,
-     kLinkNormal, true},
-    {"lblUrlDev(2)", Kind::LinkLabel, "clsSYSINF - system information", 5085, 2925, 2200, 195,
-     kLinkNormal, true},
-    {"lblUrlDev(3)", Kind::LinkLabel, "modFIREWALL - firewall module", 5085, 3195, 2200, 195,
-     kLinkNormal, true},
-    {"lblUrlDev(4)", Kind::LinkLabel, "Visit the Kavrel Works website", 5085, 3465, 2200, 195,
-     kLinkNormal, true},
-    {"timScroll", Kind::Timer, "", 0, 0, 0, 0},
+    {.name = "picScroll", .kind = Kind::PictureBox, .caption = "", .left = 90, .top = 90,
+     .width = 4815, .height = 2235, .picture = ":/pictures/about-panel.jpg"},
+    {.name = "lblScroll", .kind = Kind::Label, .caption = "Credits", .left = 2055, .top = 720,
+     .width = 525, .height = 195, .foreColor = kLinkNormal, .parent = "picScroll",
+     .centred = true},
+    {.name = "lblCopyright", .kind = Kind::Label, .caption = "Copyright", .left = 135,
+     .top = 2880, .width = 660, .height = 195, .foreColor = kBlack, .autoSize = true},
+    {.name = "lblWeb", .kind = Kind::Label, .caption = "Website:", .left = 135, .top = 3195,
+     .width = 630, .height = 195, .foreColor = kBlack, .autoSize = true},
+    {.name = "lblUrl", .kind = Kind::LinkLabel, .caption = "", .left = 810, .top = 3195,
+     .width = 2100, .height = 195, .foreColor = kLinkNormal, .autoSize = true},
+    {.name = "lblMail", .kind = Kind::Label, .caption = "E-mail:", .left = 135, .top = 3465,
+     .width = 525, .height = 195, .foreColor = kBlack, .autoSize = true},
+    {.name = "lblEmail", .kind = Kind::LinkLabel, .caption = "", .left = 810, .top = 3465,
+     .width = 1800, .height = 195, .foreColor = kLinkNormal, .autoSize = true},
+    {.name = "lblDevelopment", .kind = Kind::Label, .caption = "Used Development Components:",
+     .left = 5085, .top = 1980, .width = 2250, .height = 195, .foreColor = 0x00FFFFFF,
+     .autoSize = true},
+    {.name = "lblUrlDev(0)", .kind = Kind::LinkLabel, .caption = "XPCmdButton - command button",
+     .left = 5085, .top = 2385, .width = 2100, .height = 195, .foreColor = kLinkNormal,
+     .autoSize = true},
+    {.name = "lblUrlDev(1)", .kind = Kind::LinkLabel, .caption = "clsBASE64 - Base64 engine",
+     .left = 5085, .top = 2655, .width = 1900, .height = 195, .foreColor = kLinkNormal,
+     .autoSize = true},
+    {.name = "lblUrlDev(2)", .kind = Kind::LinkLabel, .caption = "clsSYSINF - system information",
+     .left = 5085, .top = 2925, .width = 2200, .height = 195, .foreColor = kLinkNormal,
+     .autoSize = true},
+    {.name = "lblUrlDev(3)", .kind = Kind::LinkLabel, .caption = "modFIREWALL - firewall module",
+     .left = 5085, .top = 3195, .width = 2200, .height = 195, .foreColor = kLinkNormal,
+     .autoSize = true},
+    {.name = "lblUrlDev(4)", .kind = Kind::LinkLabel, .caption = "Visit the Kavrel Works website",
+     .left = 5085, .top = 3465, .width = 2200, .height = 195, .foreColor = kLinkNormal,
+     .autoSize = true},
+    {.name = "timScroll", .kind = Kind::Timer, .caption = "", .left = 0, .top = 0, .width = 0,
+     .height = 0},
 };
+// clang-format on
 
 // The pages lblUrlDev (0) to (4) open, under the maker's website.
 const char *const kDevelopmentPages[] = {
@@ -66,16 +84,6 @@ const char *const kDevelopmentPages[] = {
 
 constexpr int kScrollInterval = 80;  // milliseconds
 constexpr int kScrollStep = 25;      // twips per tick
-constexpr int kTwipsPerPixel = 15;
-constexpr int kShowNormal = 1;
-constexpr int kShowMaximized = 3;
-
-// Rounds down, also above the panel's top, so the credits keep the same pace there
-// instead of pausing on pixel 0 while the twips cross zero.
-int twipsToPixelsDown(int twips) {
-    const int pixels = twips / kTwipsPerPixel;
-    return twips % kTwipsPerPixel < 0 ? pixels - 1 : pixels;
-}
 
 // The label word directly followed by the version block's legal notice, no blank between.
 QString legalNotice() {
@@ -134,6 +142,16 @@ QString creditsText() {
     return lines.join(QStringLiteral("\r\n"));
 }
 
+// The link's MouseMove handler: run on every move over it, not on leaving it.
+template <typename Handler>
+void onMouseMove(forms::LinkLabel *link, QObject *context, Handler handler) {
+    QObject::connect(link, &forms::LinkLabel::hovered, context, [handler](bool inside) {
+        if (inside) {
+            handler();
+        }
+    });
+}
+
 void setForeColor(QLabel *label, ColorRef color) {
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, toQColor(color));
@@ -148,49 +166,58 @@ void setAutoSizedText(QLabel *label, const QString &text) {
 
 }  // namespace
 
-frmABOUT::frmABOUT(QWidget *owner) : QDialog(owner, forms::ownedWindowFlags()) {
-    setObjectName(QStringLiteral("frmABOUT"));
-    setModal(true);
-    forms::applyWindowDef(this, kWindow);
-    forms::buildControls(this, kControls);
-    m_picScroll = findChild<QWidget *>(QStringLiteral("picScroll"));
+frmABOUT::frmABOUT(QWidget *owner) : OwnedWindow(owner, ProgramWindow::About, kWindow, kControls) {
+    m_picScroll = forms::control<QWidget>(this, QStringLiteral("picScroll"));
     m_lblScroll = label("lblScroll");
-    m_lblUrl = label("lblUrl");
-    m_lblEmail = label("lblEmail");
+    m_lblUrl = link(QStringLiteral("lblUrl"));
+    m_lblEmail = link(QStringLiteral("lblEmail"));
     for (std::size_t i = 0; i < m_lblUrlDev.size(); ++i) {
-        m_lblUrlDev[i] = findChild<QLabel *>(QStringLiteral("lblUrlDev(%1)").arg(i));
+        m_lblUrlDev[i] = link(QStringLiteral("lblUrlDev(%1)").arg(i));
     }
-    m_timScroll = findChild<QTimer *>(QStringLiteral("timScroll"));
+    m_timScroll = forms::control<QTimer>(this, QStringLiteral("timScroll"));
 
-    // Every control has mouse handlers here; labels report moves only with tracking on.
+    // A link reports moves over it and clicks itself; every other control's moves and
+    // the credits' presses are watched here.
+    onMouseMove(m_lblUrl, this, [this] { lblUrl_MouseMove(); });
+    onMouseMove(m_lblEmail, this, [this] { lblEmail_MouseMove(); });
+    connect(m_lblUrl, &forms::LinkLabel::clicked, this, &frmABOUT::lblUrl_Click);
+    connect(m_lblEmail, &forms::LinkLabel::clicked, this, &frmABOUT::lblEmail_Click);
+    for (std::size_t i = 0; i < m_lblUrlDev.size(); ++i) {
+        const int index = static_cast<int>(i);
+        onMouseMove(m_lblUrlDev[i], this, [this, index] { lblUrlDev_MouseMove(index); });
+        connect(m_lblUrlDev[i], &forms::LinkLabel::clicked, this,
+                [this, index] { lblUrlDev_Click(index); });
+    }
     setMouseTracking(true);
     for (QWidget *control : findChildren<QWidget *>()) {
-        control->setMouseTracking(true);
-        control->installEventFilter(this);
+        if (qobject_cast<forms::LinkLabel *>(control) == nullptr) {
+            control->setMouseTracking(true);
+            control->installEventFilter(this);
+        }
     }
     connect(m_timScroll, &QTimer::timeout, this, &frmABOUT::timScroll_Timer);
     forms::closeOnEscape(this);
-    registerProgramWindow(ProgramWindow::About, this);
     Form_Load();
-    forms::centreOnOwner(this);
 }
 
 frmABOUT::~frmABOUT() = default;
 
 QLabel *frmABOUT::label(const char *name) const {
-    return findChild<QLabel *>(QString::fromLatin1(name));
+    return forms::control<QLabel>(this, QString::fromLatin1(name));
+}
+
+forms::LinkLabel *frmABOUT::link(const QString &name) const {
+    return forms::control<forms::LinkLabel>(this, name);
 }
 
 void frmABOUT::Form_Load() {
-    setWindowTitle(QStringLiteral("About..."));
-    SetIcon(this, QStringLiteral("AAA"), false);
     m_timScroll->setInterval(kScrollInterval);
 
     const QString credits = creditsText();
-    m_scrollTop = m_lblScroll->y() * kTwipsPerPixel;
+    m_scrollTop = m_lblScroll->y() * forms::kTwipsPerPixel;
     m_lblScroll->setTextFormat(Qt::PlainText);
     m_lblScroll->setText(credits);
-    m_lblScroll->setGeometry(0, twipsToPixelsDown(m_scrollTop), m_picScroll->width(),
+    m_lblScroll->setGeometry(0, forms::twipsToPixelsDown(m_scrollTop), m_picScroll->width(),
                              m_lblScroll->sizeHint().height());
     m_lblScroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 
@@ -201,13 +228,13 @@ void frmABOUT::Form_Load() {
 }
 
 void frmABOUT::timScroll_Timer() {
-    const int height = m_lblScroll->height() * kTwipsPerPixel;
+    const int height = m_lblScroll->height() * forms::kTwipsPerPixel;
     if (m_scrollTop > height - 2 * height) {
         m_scrollTop -= kScrollStep;
     } else {
-        m_scrollTop = m_picScroll->height() * kTwipsPerPixel;
+        m_scrollTop = m_picScroll->height() * forms::kTwipsPerPixel;
     }
-    m_lblScroll->move(0, twipsToPixelsDown(m_scrollTop));
+    m_lblScroll->move(0, forms::twipsToPixelsDown(m_scrollTop));
 }
 
 void frmABOUT::ResetLinkColors() {
@@ -249,70 +276,25 @@ void frmABOUT::lblUrlDev_Click(int index) {
     ShellOpen(product::website() + QString::fromLatin1(kDevelopmentPages[index]), kShowMaximized);
 }
 
-void frmABOUT::linkMouseMove(QObject *link) {
-    if (link == m_lblUrl) {
-        lblUrl_MouseMove();
-    } else if (link == m_lblEmail) {
-        lblEmail_MouseMove();
-    } else {
-        for (std::size_t i = 0; i < m_lblUrlDev.size(); ++i) {
-            if (link == m_lblUrlDev[i]) {
-                lblUrlDev_MouseMove(static_cast<int>(i));
-            }
-        }
-    }
-}
-
-void frmABOUT::linkClick(QObject *link) {
-    if (link == m_lblUrl) {
-        lblUrl_Click();
-    } else if (link == m_lblEmail) {
-        lblEmail_Click();
-    } else {
-        for (std::size_t i = 0; i < m_lblUrlDev.size(); ++i) {
-            if (link == m_lblUrlDev[i]) {
-                lblUrlDev_Click(static_cast<int>(i));
-            }
-        }
-    }
-}
-
+// Moves over any control but a link put the links back to normal; a press on the credits
+// stops them until it is released. The controls' mouse events end here.
 bool frmABOUT::eventFilter(QObject *watched, QEvent *event) {
-    const bool isLink =
-        watched == m_lblUrl || watched == m_lblEmail ||
-        std::find(m_lblUrlDev.begin(), m_lblUrlDev.end(), watched) != m_lblUrlDev.end();
     const bool isCredits = watched == m_picScroll || watched == m_lblScroll;
     switch (event->type()) {
         case QEvent::MouseMove:
-            if (isLink) {
-                linkMouseMove(watched);
-            } else {
-                ResetLinkColors();
-            }
+            ResetLinkColors();
             return true;
         case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick: {
-            const auto *mouse = static_cast<QMouseEvent *>(event);
+        case QEvent::MouseButtonDblClick:
             if (isCredits) {
                 m_timScroll->stop();
             }
-            const bool beginsClick =
-                event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton;
-            m_pressedLink = isLink && beginsClick ? watched : nullptr;
-            return isCredits || isLink;
-        }
-        case QEvent::MouseButtonRelease: {
-            const auto *mouse = static_cast<QMouseEvent *>(event);
+            return isCredits;
+        case QEvent::MouseButtonRelease:
             if (isCredits) {
                 m_timScroll->start();
             }
-            if (isLink && mouse->button() == Qt::LeftButton && m_pressedLink == watched &&
-                static_cast<QWidget *>(watched)->rect().contains(mouse->position().toPoint())) {
-                m_pressedLink = nullptr;
-                linkClick(watched);
-            }
-            return isCredits || isLink;
-        }
+            return isCredits;
         default:
             return false;
     }

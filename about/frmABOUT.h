@@ -3,13 +3,18 @@
 // components the program is built from are link labels that open through ShellOpen.
 #pragma once
 
-#include <QDialog>
 #include <array>
+
+#include "forms/OwnedWindow.h"
 
 class QLabel;
 class QTimer;
 
-class frmABOUT : public QDialog {
+namespace kavrel::forms {
+class LinkLabel;
+}
+
+class frmABOUT : public kavrel::forms::OwnedWindow {
     Q_OBJECT
 
 public:
@@ -34,19 +39,16 @@ private:
     void lblUrl_Click();
     void lblEmail_Click();
     void lblUrlDev_Click(int index);
-    void linkMouseMove(QObject *link);
-    void linkClick(QObject *link);
     QLabel *label(const char *name) const;
+    kavrel::forms::LinkLabel *link(const QString &name) const;
 
     QWidget *m_picScroll = nullptr;
     QLabel *m_lblScroll = nullptr;
-    QLabel *m_lblUrl = nullptr;
-    QLabel *m_lblEmail = nullptr;
-    std::array<QLabel *, 5> m_lblUrlDev{};
+    kavrel::forms::LinkLabel *m_lblUrl = nullptr;
+    kavrel::forms::LinkLabel *m_lblEmail = nullptr;
+    std::array<kavrel::forms::LinkLabel *, 5> m_lblUrlDev{};
     QTimer *m_timScroll = nullptr;
     // The credits' top inside the panel in twips: whole twips, so that 25-twip steps add
     // up exactly however they round to pixels.
     int m_scrollTop = 0;
-    // The link a left press began on; a double click's second press begins none.
-    QObject *m_pressedLink = nullptr;
 };

@@ -11,6 +11,7 @@
 #include "ShellHelpers.h"
 #include "XPCmdButton.h"
 #include "clsSYSINF.h"
+#include "forms/Controls.h"
 #include "forms/FormDefinition.h"
 #include "forms/KeyPreview.h"
 #include "frmABOUT.h"
@@ -24,20 +25,31 @@ using forms::Kind;
 
 namespace {
 
-const forms::WindowDef kWindow{"Kavrel", 7815, 3765, ":/pictures/main.jpg"};
+const forms::WindowDef kWindow{.name = "frmMAIN",
+                               .caption = "Kavrel",
+                               .clientWidth = 7815,
+                               .clientHeight = 3765,
+                               .backgroundPicture = ":/pictures/main.jpg"};
 
-// Name, kind, caption, left, top, width, height in twips.
+// A layout table reads best with each control on its own lines, as written.
+// clang-format off
 const ControlDef kControls[] = {
-    {"lblInfo", Kind::Label, "%", 135, 630, 165, 195, 0x00424242, true},
-    {"cmdEncode", Kind::CommandButton, "Encode (Normal to Base64)", 1935, 1935, 2790, 450},
-    {"cmdDecode", Kind::CommandButton, "Decode (Base64 to Normal)", 4905, 1935, 2790, 450},
-    {"cmdHelp", Kind::CommandButton, "Base64 Definition", 1935, 2565, 2790, 450},
-    {"cmdAbout", Kind::CommandButton, "About", 4905, 2565, 2790, 450},
-    {"cmdUpdate", Kind::CommandButton, "Check for Updates", 1935, 3195, 2790, 450},
-    {"cmdExit", Kind::CommandButton, "Exit", 4905, 3195, 2790, 450},
+    {.name = "lblInfo", .kind = Kind::Label, .caption = "%", .left = 135, .top = 630,
+     .width = 165, .height = 195, .foreColor = 0x00424242, .autoSize = true},
+    {.name = "cmdEncode", .kind = Kind::CommandButton, .caption = "Encode (Normal to Base64)",
+     .left = 1935, .top = 1935, .width = 2790, .height = 450},
+    {.name = "cmdDecode", .kind = Kind::CommandButton, .caption = "Decode (Base64 to Normal)",
+     .left = 4905, .top = 1935, .width = 2790, .height = 450},
+    {.name = "cmdHelp", .kind = Kind::CommandButton, .caption = "Base64 Definition",
+     .left = 1935, .top = 2565, .width = 2790, .height = 450},
+    {.name = "cmdAbout", .kind = Kind::CommandButton, .caption = "About", .left = 4905,
+     .top = 2565, .width = 2790, .height = 450},
+    {.name = "cmdUpdate", .kind = Kind::CommandButton, .caption = "Check for Updates",
+     .left = 1935, .top = 3195, .width = 2790, .height = 450},
+    {.name = "cmdExit", .kind = Kind::CommandButton, .caption = "Exit", .left = 4905,
+     .top = 3195, .width = 2790, .height = 450},
 };
-
-constexpr int kShowMaximized = 3;
+// clang-format on
 
 }  // namespace
 
@@ -53,7 +65,6 @@ frmMAIN::frmMAIN(std::unique_ptr<clsSYSINF> sysInfo)
     : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       m_sysInfo(std::move(sysInfo)) {
-    setObjectName(QStringLiteral("frmMAIN"));
     forms::applyWindowDef(this, kWindow);
     forms::buildControls(this, kControls);
     new forms::KeyPreview(this, [this](QKeyEvent *key) {
@@ -75,17 +86,16 @@ frmMAIN::frmMAIN(std::unique_ptr<clsSYSINF> sysInfo)
 frmMAIN::~frmMAIN() = default;
 
 XPCmdButton *frmMAIN::button(const char *name) const {
-    return findChild<XPCmdButton *>(QString::fromLatin1(name));
+    return forms::control<XPCmdButton>(this, QString::fromLatin1(name));
 }
 
 void frmMAIN::Form_Load() {
-    setWindowTitle(QStringLiteral("Kavrel"));
     SetIcon(this, QStringLiteral("AAA"), true);
     if (!m_sysInfo) {
         m_sysInfo = std::make_unique<clsSYSINF>();
     }
     m_sysInfo->GatherSysInfo();
-    auto *info = findChild<QLabel *>(QStringLiteral("lblInfo"));
+    auto *info = forms::control<QLabel>(this, QStringLiteral("lblInfo"));
     info->setText(machineDescription(m_sysInfo->cOsName, m_sysInfo->cOsSpName, m_sysInfo->cOsType,
                                      m_sysInfo->cOsCpu, m_sysInfo->cOsGpu, m_sysInfo->cOsMem));
     info->adjustSize();

@@ -39,6 +39,17 @@ qsizetype pieceLength(QStringView text, qsizetype at) {
     return length;
 }
 
+// Converts one file into another and answers whether the output was written. The flag
+// moves only when the conversion ran, as the text conversion would move it.
+bool convertFileInto(Direction direction, const QString &inFile, const QString &outFile,
+                     bool overwrite, bool &successFlag) {
+    const FileConversion result = convertFile(direction, inFile, outFile, overwrite);
+    if (result.converted) {
+        successFlag = *result.converted;
+    }
+    return result.outcome == FileOutcome::Written;
+}
+
 }  // namespace
 
 QString clsBASE64::Encode(const QString &stData) {
@@ -85,59 +96,44 @@ QString clsBASE64::Decode(const QString &stData) {
         return QString();
     }
     try {
-        // Piece by piece, like Encode: the text loses its line breaks and becomes bytes in
-        // small buffers, and only the decoded bytes and the result take whole-size memory.
+        // Piece by piece, like Encode: the text becomes bytes in small buffers and goes
+        // through the same decoding stream as a file, which drops the line breaks and
+        // settles the pad count and the length test. Only the decoded bytes and the
+        // result take whole-size memory.
         QStringEncoder toBytes(QStringConverter::System, QStringConverter::Flag::Stateless);
-        const qsizetype longest = longestPiece(stData);
-        std::vector<char16_t> piece(static_cast<std::size_t>(longest));
-        // Room for the characters of one piece and the part of a group carried over.
-        std::vector<char> chars(static_cast<std::size_t>(toBytes.requiredSpace(longest)) + 3);
-        std::size_t carried = 0;
+        std::vector<char> chars(
+            static_cast<std::size_t>(toBytes.requiredSpace(longestPiece(stData))));
+        DecodeStream stream;
         qsizetype textLength = 0;  // characters without line breaks
-        std::uint64_t charBytes = 0;
-        bool sawPad = false;
-        bool sawDoublePad = false;
-        char16_t previous = 0;
         QByteArray bytes;
-        bytes.reserve(stData.size() / 4 * 3 + 3);
+        // Room for every piece's largest output when each character is one byte.
+        bytes.reserve(stData.size() / 4 * 3 + 8);
         const QStringView text(stData);
         for (qsizetype at = 0; at < text.size();) {
             const qsizetype length = pieceLength(text, at);
-            qsizetype kept = 0;
-            for (const QChar c : text.mid(at, length)) {
-                const char16_t unit = c.unicode();
-                if (unit == u'\r' || unit == u'\n') {
-                    continue;
-                }
-                // "=" anywhere counts toward the pad, "==" also across a line break.
-                if (unit == u'=') {
-                    sawDoublePad = sawDoublePad || previous == u'=';
-                    sawPad = true;
-                }
-                previous = unit;
-                piece[static_cast<std::size_t>(kept++)] = unit;
-            }
+            const QStringView piece = text.mid(at, length);
+            textLength += length - piece.count(u'\r') - piece.count(u'\n');
             at += length;
-            textLength += kept;
-            const char *end =
-                toBytes.appendToBuffer(chars.data() + carried, QStringView(piece.data(), kept));
-            const auto total = static_cast<std::size_t>(end - chars.data());
-            charBytes += total - carried;
-            const std::size_t whole = total / 4 * 4;
+            const char *end = toBytes.appendToBuffer(chars.data(), piece);
+            const auto n = static_cast<std::size_t>(end - chars.data());
             const qsizetype written = bytes.size();
-            bytes.resize(written + static_cast<qsizetype>(whole / 4 * 3));
-            decodeQuads(chars.data(), whole,
-                        reinterpret_cast<std::uint8_t *>(bytes.data()) + written);
-            carried = total - whole;
-            std::copy(chars.data() + whole, chars.data() + total, chars.data());
+            bytes.resize(written + static_cast<qsizetype>(DecodeStream::maxFeedOutput(n)));
+            const std::size_t produced = stream.feed(
+                chars.data(), n, reinterpret_cast<std::uint8_t *>(bytes.data()) + written);
+            bytes.resize(written + static_cast<qsizetype>(produced));
         }
-        // A character that the code page stores in several bytes breaks the groups of four.
-        if (textLength == 0 || textLength % 4 != 0 || charBytes % 4 != 0) {
+        const qsizetype written = bytes.size();
+        bytes.resize(written + static_cast<qsizetype>(DecodeStream::kMaxFinishOutput));
+        const DecodeStream::Outcome outcome =
+            stream.finish(reinterpret_cast<std::uint8_t *>(bytes.data()) + written);
+        // The characters must come in groups of four too, not only their bytes: a
+        // character that the code page stores in several bytes breaks the groups.
+        if (!outcome.decoded || textLength % 4 != 0) {
             return QString();
         }
-        // The pad bytes go before the bytes become text: in a multi-byte code page the
-        // last characters need not be the last bytes.
-        bytes.chop(sawDoublePad ? 2 : sawPad ? 1 : 0);
+        // The stream dropped the pad bytes before the bytes become text: in a multi-byte
+        // code page the last characters need not be the last bytes.
+        bytes.resize(written + static_cast<qsizetype>(outcome.written));
         QString result = QString::fromLocal8Bit(bytes);
         m_decSuccess = true;
         return result;
@@ -201,21 +197,10 @@ bool clsBASE64::IsBase64(const QString &stData) const {
 
 bool clsBASE64::EncodeFile(const QString &stInFile, const QString &stOutFile,
                            const bool &blOverWrite) {
-    return ConvertFile(Direction::Encode, stInFile, stOutFile, blOverWrite, m_encSuccess);
+    return convertFileInto(Direction::Encode, stInFile, stOutFile, blOverWrite, m_encSuccess);
 }
 
 bool clsBASE64::DecodeFile(const QString &stInFile, const QString &stOutFile,
                            const bool &blOverWrite) {
-    return ConvertFile(Direction::Decode, stInFile, stOutFile, blOverWrite, m_decSuccess);
-}
-
-bool clsBASE64::ConvertFile(Direction direction, const QString &stInFile, const QString &stOutFile,
-                            bool blOverWrite, bool &successFlag) {
-    const FileConversion result = convertFile(direction, stInFile, stOutFile, blOverWrite);
-    // The flag moves only when the conversion ran, as the text conversion would move it.
-    if (result.converted) {
-        successFlag = *result.converted;
-    }
-    m_lastFileOutcome = result.outcome;
-    return result.outcome == FileOutcome::Written;
+    return convertFileInto(Direction::Decode, stInFile, stOutFile, blOverWrite, m_decSuccess);
 }

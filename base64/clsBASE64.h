@@ -8,8 +8,6 @@
 
 #include <QString>
 
-#include "FileConversion.h"
-
 class clsBASE64 {
 public:
     // Base64 of the text, or "" when it has fewer than two characters (or the conversion
@@ -40,17 +38,10 @@ public:
     bool EncodeFile(const QString &stInFile, const QString &stOutFile, const bool &blOverWrite);
     bool DecodeFile(const QString &stInFile, const QString &stOutFile, const bool &blOverWrite);
 
-    // What the last EncodeFile or DecodeFile call ended with, for callers that say why
-    // a conversion failed (the command-line tool); the windows use the Boolean alone.
-    kavrel::b64::FileOutcome LastFileOutcome() const { return m_lastFileOutcome; }
-
 private:
     // The blanks the character test passes over: space, CR, LF and TAB.
     static bool IsStrippedBlank(char16_t ch);
-    bool ConvertFile(kavrel::b64::Direction direction, const QString &stInFile,
-                     const QString &stOutFile, bool blOverWrite, bool &successFlag);
 
     bool m_encSuccess = false;
     bool m_decSuccess = false;
-    kavrel::b64::FileOutcome m_lastFileOutcome = kavrel::b64::FileOutcome::MissingPath;
 };

@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 
 mib=${1:-256}
 rounds=${2:-7}
-cli=build/app/cli/kavrelcli
+cli=build/cli/kavrelcli
 if [ ! -x "$cli" ]; then
     cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
     cmake --build build --target kavrelcli >/dev/null

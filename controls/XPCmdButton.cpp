@@ -13,6 +13,7 @@
 
 #include "AccessKey.h"
 #include "ButtonFaces.h"
+#include "ButtonPropertyKeys.h"
 #include "ButtonRegion.h"
 #include "VirtualKeys.h"
 #include "XPCmdButtonAccessible.h"
@@ -36,7 +37,7 @@ XPCmdButton::XPCmdButton(QWidget *parent) : QWidget(parent) {
 void XPCmdButton::setButtonType(int value) {
     m_buttonType = value;
     Redraw(0, true);  // the region follows at the next resize
-    emit PropertyChanged(QStringLiteral("BTYPE"));
+    emit PropertyChanged(buttonkeys::kButtonType);
 }
 
 void XPCmdButton::setCaption(const QString &value) {
@@ -45,7 +46,7 @@ void XPCmdButton::setCaption(const QString &value) {
     Redraw(0, true);
     QAccessibleEvent nameChanged(this, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&nameChanged);
-    emit PropertyChanged(QStringLiteral("TX"));
+    emit PropertyChanged(buttonkeys::kCaption);
 }
 
 bool XPCmdButton::hover() {
@@ -58,24 +59,24 @@ bool XPCmdButton::hover() {
 
 void XPCmdButton::setHover(bool value) {
     m_hover = value;
-    emit PropertyChanged(QStringLiteral("HOV"));
+    emit PropertyChanged(buttonkeys::kHover);
 }
 
 void XPCmdButton::setHoverResize(bool value) {
     m_hoverResize = value;
-    emit PropertyChanged(QStringLiteral("HOVRES"));
+    emit PropertyChanged(buttonkeys::kHoverResize);
 }
 
 void XPCmdButton::setHoverFontBold(bool value) {
     m_hoverFontBold = value;
-    emit PropertyChanged(QStringLiteral("PRELIT"));
+    emit PropertyChanged(buttonkeys::kHoverFontBold);
 }
 
 void XPCmdButton::setButtonEnabled(bool value) {
     m_enabled = value;
     Redraw(0, true);
     QWidget::setEnabled(value);
-    emit PropertyChanged(QStringLiteral("ENAB"));
+    emit PropertyChanged(buttonkeys::kEnabled);
 }
 
 void XPCmdButton::setButtonFont(const QFont &value) {
@@ -84,34 +85,34 @@ void XPCmdButton::setButtonFont(const QFont &value) {
     m_savedFontBold = m_font.bold();
     m_surface.setFont(m_font);
     Redraw(0, true);
-    emit PropertyChanged(QStringLiteral("FONT"));
+    emit PropertyChanged(buttonkeys::kFont);
 }
 
 void XPCmdButton::setColorScheme(int value) {
     m_colorScheme = value;
     ComputeSchemeColors();
     Redraw(0, true);
-    emit PropertyChanged(QStringLiteral("COLTYPE"));
+    emit PropertyChanged(buttonkeys::kColorScheme);
 }
 
 void XPCmdButton::setShowFocusRect(bool value) {
     m_showFocusRect = value;
     Redraw(m_currentState, true);
-    emit PropertyChanged(QStringLiteral("FOCUSR"));
+    emit PropertyChanged(buttonkeys::kShowFocusRect);
 }
 
 void XPCmdButton::setBackColor(uint theCol) {
     m_backColor = theCol;
     ComputeSchemeColors();
     Redraw(m_currentState, true);
-    emit PropertyChanged(QStringLiteral("BCOL"));
+    emit PropertyChanged(buttonkeys::kBackColor);
 }
 
 void XPCmdButton::setForeColor(uint theCol) {
     m_foreColor = theCol;
     ComputeSchemeColors();
     Redraw(m_currentState, true);
-    emit PropertyChanged(QStringLiteral("FCOL"));
+    emit PropertyChanged(buttonkeys::kForeColor);
 }
 
 void XPCmdButton::setDisplayAsDefault(bool value) {
@@ -481,19 +482,19 @@ QVariant flag(bool value) {
 
 void XPCmdButton::ReadProperties(const PropertyBag &bag) {
     const ButtonPalette system = systemButtonPalette();
-    m_buttonType = bag.read(QStringLiteral("BTYPE"), 2).toInt();
-    m_caption = bag.read(QStringLiteral("TX"), QString()).toString();
-    m_hover = bag.read(QStringLiteral("HOV"), flag(true)).toInt() != 0;
-    m_hoverResize = bag.read(QStringLiteral("HOVRES"), flag(false)).toInt() != 0;
-    m_enabled = bag.read(QStringLiteral("ENAB"), flag(true)).toInt() != 0;
-    m_hoverFontBold = bag.read(QStringLiteral("PRELIT"), flag(false)).toInt() != 0;
-    m_font = bag.read(QStringLiteral("FONT"), m_surface.font()).value<QFont>();
-    m_colorScheme = bag.read(QStringLiteral("COLTYPE"), 1).toInt();
-    m_showFocusRect = bag.read(QStringLiteral("FOCUSR"), flag(true)).toInt() != 0;
+    m_buttonType = bag.read(buttonkeys::kButtonType, 2).toInt();
+    m_caption = bag.read(buttonkeys::kCaption, QString()).toString();
+    m_hover = bag.read(buttonkeys::kHover, flag(true)).toInt() != 0;
+    m_hoverResize = bag.read(buttonkeys::kHoverResize, flag(false)).toInt() != 0;
+    m_enabled = bag.read(buttonkeys::kEnabled, flag(true)).toInt() != 0;
+    m_hoverFontBold = bag.read(buttonkeys::kHoverFontBold, flag(false)).toInt() != 0;
+    m_font = bag.read(buttonkeys::kFont, m_surface.font()).value<QFont>();
+    m_colorScheme = bag.read(buttonkeys::kColorScheme, 1).toInt();
+    m_showFocusRect = bag.read(buttonkeys::kShowFocusRect, flag(true)).toInt() != 0;
     m_backColor = static_cast<ColorRef>(
-        bag.read(QStringLiteral("BCOL"), static_cast<qint32>(system.face)).toLongLong());
+        bag.read(buttonkeys::kBackColor, static_cast<qint32>(system.face)).toLongLong());
     m_foreColor = static_cast<ColorRef>(
-        bag.read(QStringLiteral("FCOL"), static_cast<qint32>(system.text)).toLongLong());
+        bag.read(buttonkeys::kForeColor, static_cast<qint32>(system.text)).toLongLong());
 
     QWidget::setEnabled(m_enabled);
     m_savedFontBold = m_font.bold();
@@ -504,15 +505,15 @@ void XPCmdButton::ReadProperties(const PropertyBag &bag) {
 }
 
 void XPCmdButton::WriteProperties(PropertyBag &bag) {
-    bag.write(QStringLiteral("BTYPE"), static_cast<qint32>(m_buttonType));
-    bag.write(QStringLiteral("TX"), m_caption);
-    bag.write(QStringLiteral("HOV"), flag(hover()));
-    bag.write(QStringLiteral("HOVRES"), flag(m_hoverResize));
-    bag.write(QStringLiteral("PRELIT"), flag(m_hoverFontBold));
-    bag.write(QStringLiteral("ENAB"), flag(m_enabled));
-    bag.write(QStringLiteral("FONT"), m_font);
-    bag.write(QStringLiteral("COLTYPE"), static_cast<qint32>(m_colorScheme));
-    bag.write(QStringLiteral("FOCUSR"), flag(m_showFocusRect));
-    bag.write(QStringLiteral("BCOL"), static_cast<qint32>(m_backColor));
-    bag.write(QStringLiteral("FCOL"), static_cast<qint32>(m_foreColor));
+    bag.write(buttonkeys::kButtonType, static_cast<qint32>(m_buttonType));
+    bag.write(buttonkeys::kCaption, m_caption);
+    bag.write(buttonkeys::kHover, flag(hover()));
+    bag.write(buttonkeys::kHoverResize, flag(m_hoverResize));
+    bag.write(buttonkeys::kHoverFontBold, flag(m_hoverFontBold));
+    bag.write(buttonkeys::kEnabled, flag(m_enabled));
+    bag.write(buttonkeys::kFont, m_font);
+    bag.write(buttonkeys::kColorScheme, static_cast<qint32>(m_colorScheme));
+    bag.write(buttonkeys::kShowFocusRect, flag(m_showFocusRect));
+    bag.write(buttonkeys::kBackColor, static_cast<qint32>(m_backColor));
+    bag.write(buttonkeys::kForeColor, static_cast<qint32>(m_foreColor));
 }

@@ -23,10 +23,7 @@ bool opensInShell(const QString &href) {
 }  // namespace kavrel::definition
 
 void LoadDefinitionPage(frmDEFINITION *window) {
-    auto *web = window->findChild<QTextBrowser *>(QStringLiteral("webDef"));
-    if (web == nullptr) {
-        return;
-    }
+    QTextBrowser *web = window->webDef();
     const QString address = kavrel::definition::pageAddress();
     web->setOpenLinks(false);
     web->setOpenExternalLinks(false);

@@ -1,16 +1,13 @@
 #include "frmDEFINITION.h"
 
-#include <QKeyEvent>
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QUrl>
 
-#include "ProgramWindows.h"
 #include "ShellHelpers.h"
 #include "XPCmdButton.h"
-#include "forms/FormDefinition.h"
+#include "forms/Controls.h"
 #include "forms/KeyPreview.h"
-#include "forms/OwnedWindow.h"
 
 using namespace kavrel;
 using forms::ControlDef;
@@ -18,48 +15,40 @@ using forms::Kind;
 
 namespace {
 
-const forms::WindowDef kWindow{"Base64 Definition", 7815, 3765, ":/pictures/definition.jpg"};
+const forms::WindowDef kWindow{.name = "frmDEFINITION",
+                               .caption = "Base64 Definition",
+                               .clientWidth = 7815,
+                               .clientHeight = 3765,
+                               .backgroundPicture = ":/pictures/definition.jpg"};
 
-// Name, kind, caption, left, top, width, height in twips.
+// A layout table reads best with each control on its own lines, as written.
+// clang-format off
 const ControlDef kControls[] = {
-    {"webDef", Kind::Browser, "", 90, 90, 7620, 2880},
-    {"cmdClose", Kind::CommandButton, "Close", 6615, 3105, 1050, 510},
+    {.name = "webDef", .kind = Kind::Browser, .caption = "", .left = 90, .top = 90,
+     .width = 7620, .height = 2880},
+    {.name = "cmdClose", .kind = Kind::CommandButton, .caption = "Close", .left = 6615,
+     .top = 3105, .width = 1050, .height = 510},
 };
-
-constexpr int kShowNormal = 1;
+// clang-format on
 
 }  // namespace
 
-frmDEFINITION::frmDEFINITION(QWidget *owner) : QDialog(owner, forms::ownedWindowFlags()) {
-    setObjectName(QStringLiteral("frmDEFINITION"));
-    setModal(true);
-    forms::applyWindowDef(this, kWindow);
-    forms::buildControls(this, kControls);
-    new forms::KeyPreview(this, [this](QKeyEvent *key) {
-        if (key->key() == Qt::Key_Escape) {
-            Form_Unload();
-            return true;
-        }
-        return false;
-    });
+frmDEFINITION::frmDEFINITION(QWidget *owner)
+    : OwnedWindow(owner, ProgramWindow::Definition, kWindow, kControls) {
+    forms::closeOnEscape(this);
     connect(webDef(), &QTextBrowser::anchorClicked, this, &frmDEFINITION::webDef_AnchorClicked);
-    connect(findChild<XPCmdButton *>(QStringLiteral("cmdClose")), &XPCmdButton::Click, this,
-            &frmDEFINITION::Form_Unload);
-    // So that the main window's unload can close it while it is open.
-    registerProgramWindow(ProgramWindow::Definition, this);
+    connect(forms::control<XPCmdButton>(this, QStringLiteral("cmdClose")), &XPCmdButton::Click,
+            this, &frmDEFINITION::Form_Unload);
     Form_Load();
-    forms::centreOnOwner(this);
 }
 
 frmDEFINITION::~frmDEFINITION() = default;
 
 QTextBrowser *frmDEFINITION::webDef() const {
-    return findChild<QTextBrowser *>(QStringLiteral("webDef"));
+    return forms::control<QTextBrowser>(this, QStringLiteral("webDef"));
 }
 
 void frmDEFINITION::Form_Load() {
-    setWindowTitle(QStringLiteral("Base64 Definition"));
-    SetIcon(this, QStringLiteral("AAA"), false);
     LoadDefinitionPage(this);
 }
 

@@ -7,8 +7,9 @@
 // main window opens the window modally with itself as owner; closing discards it.
 #pragma once
 
-#include <QDialog>
 #include <QString>
+
+#include "forms/OwnedWindow.h"
 
 class QTextBrowser;
 class QUrl;
@@ -24,7 +25,7 @@ bool opensInShell(const QString &href);
 
 }  // namespace kavrel::definition
 
-class frmDEFINITION : public QDialog {
+class frmDEFINITION : public kavrel::forms::OwnedWindow {
     Q_OBJECT
 
 public:

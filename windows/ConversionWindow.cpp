@@ -22,8 +22,8 @@
 #include "ProgramResult.h"
 #include "ShellHelpers.h"
 #include "XPCmdButton.h"
+#include "forms/Controls.h"
 #include "forms/KeyPreview.h"
-#include "forms/OwnedWindow.h"
 #include "frmVIEW.h"
 #include "modCMDLG.h"
 #include "modPATH.h"
@@ -60,29 +60,24 @@ public:
 
 }  // namespace
 
-ConversionWindow::ConversionWindow(QWidget *owner, const forms::WindowDef &window,
-                                   std::span<const forms::ControlDef> controls,
-                                   const ConversionNames &names)
-    : QDialog(owner, forms::ownedWindowFlags()), m_names(names) {
-    setModal(true);
-    forms::applyWindowDef(this, window);
-    forms::buildControls(this, controls);
-    for (int i = 0; i < 3; ++i) {
-        m_options[static_cast<std::size_t>(i)] = findChild<QRadioButton *>(
-            QStringLiteral("%1(%2)").arg(QLatin1String(names.options)).arg(i));
+ConversionWindow::ConversionWindow(QWidget *owner, const ConversionDef &def)
+    : OwnedWindow(owner, def.slot, def.window, conversionControls(def)), m_def(def) {
+    for (std::size_t i = 0; i < m_options.size(); ++i) {
+        m_options[i] = forms::control<QRadioButton>(this, QLatin1String(def.options[i]));
     }
-    m_fileBox = findChild<QLineEdit *>(QLatin1String(names.fileBox));
-    m_urlBox = findChild<QLineEdit *>(QLatin1String(names.urlBox));
-    m_textBox = findChild<QPlainTextEdit *>(QLatin1String(names.textBox));
+    m_fileBox = forms::control<QLineEdit>(this, QLatin1String(def.fileBox));
+    m_urlBox = forms::control<QLineEdit>(this, QLatin1String(def.urlBox));
+    m_textBox = forms::control<QPlainTextEdit>(this, QLatin1String(def.textBox));
     m_textFiller = new BoxFiller(m_textBox);
-    m_status = findChild<QLabel *>(QStringLiteral("lblStatus"));
+    m_status = forms::control<QLabel>(this, QStringLiteral("lblStatus"));
     m_copy = button("cmdCopy");
     m_view = button("cmdView");
     // The option buttons and boxes carry no caption of their own; assistive technology
     // names them after the labels beside them.
     const std::array<QWidget *, 3> boxes{m_fileBox, m_urlBox, m_textBox};
     for (std::size_t i = 0; i < boxes.size(); ++i) {
-        const QString label = findChild<QLabel *>(QStringLiteral("lblMisc(%1)").arg(i))->text();
+        const QString label =
+            forms::control<QLabel>(this, QStringLiteral("lblMisc(%1)").arg(i))->text();
         m_options[i]->setAccessibleName(label);
         boxes[i]->setAccessibleName(label);
     }
@@ -97,7 +92,7 @@ ConversionWindow::ConversionWindow(QWidget *owner, const forms::WindowDef &windo
     connect(button("cmdBrowse"), &XPCmdButton::Click, this, &ConversionWindow::cmdBrowse_Click);
     connect(button("cmdUrlPaste"), &XPCmdButton::Click, this, [this] { paste(Source::Url); });
     connect(button("cmdTextPaste"), &XPCmdButton::Click, this, [this] { paste(Source::Text); });
-    connect(button(names.convertButton), &XPCmdButton::Click, this,
+    connect(button(def.convertButton), &XPCmdButton::Click, this,
             &ConversionWindow::cmdConvert_Click);
     connect(m_copy, &XPCmdButton::Click, this, &ConversionWindow::cmdCopy_Click);
     connect(m_view, &XPCmdButton::Click, this, &ConversionWindow::cmdView_Click);
@@ -151,7 +146,7 @@ clsBASE64 &ConversionWindow::objBase64() {
 }
 
 XPCmdButton *ConversionWindow::button(const char *name) const {
-    return findChild<XPCmdButton *>(QLatin1String(name));
+    return forms::control<XPCmdButton>(this, QLatin1String(name));
 }
 
 void ConversionWindow::opt_Click() {
@@ -202,9 +197,9 @@ void ConversionWindow::cmdConvert_Click() {
     if (m_options[0]->isChecked()) {
         convertFileSource();
     } else if (m_options[1]->isChecked()) {
-        convertTextSource(Source::Url, m_names.urlSuccess, m_names.urlFailure);
+        convertTextSource(Source::Url, m_def.urlSuccess, m_def.urlFailure);
     } else if (m_options[2]->isChecked()) {
-        convertTextSource(Source::Text, m_names.textSuccess, m_names.textFailure);
+        convertTextSource(Source::Text, m_def.textSuccess, m_def.textFailure);
     }
 }
 
@@ -220,9 +215,9 @@ void ConversionWindow::convertFileSource() {
         const BusyCursor busy;
         written = convertFile(inputPath, outputPath);
     }
-    m_status->setText(written ? QString::fromUtf8(m_names.fileSuccess) +
-                                    modPATH::GetFileName(outputPath)
-                              : QString::fromUtf8(m_names.fileFailure));
+    m_status->setText(written
+                          ? QString::fromUtf8(m_def.fileSuccess) + modPATH::GetFileName(outputPath)
+                          : QString::fromUtf8(m_def.fileFailure));
 }
 
 void ConversionWindow::convertTextSource(Source source, const char *success, const char *failure) {
@@ -316,7 +311,7 @@ bool ConversionWindow::eventFilter(QObject *watched, QEvent *event) {
         default:
             break;
     }
-    return QDialog::eventFilter(watched, event);
+    return OwnedWindow::eventFilter(watched, event);
 }
 
 void ConversionWindow::keyPressEvent(QKeyEvent *event) {
@@ -325,7 +320,7 @@ void ConversionWindow::keyPressEvent(QKeyEvent *event) {
         event->accept();
         return;
     }
-    QDialog::keyPressEvent(event);
+    OwnedWindow::keyPressEvent(event);
 }
 
 void ConversionWindow::dragEnterEvent(QDragEnterEvent *event) {
@@ -347,7 +342,7 @@ void ConversionWindow::dropEvent(QDropEvent *event) {
 
 void ConversionWindow::closeEvent(QCloseEvent *event) {
     Form_QueryUnload();
-    QDialog::closeEvent(event);
+    OwnedWindow::closeEvent(event);
 }
 
 void ConversionWindow::Form_QueryUnload() {

@@ -4,13 +4,12 @@
 // dialog hook while the window is open, and files dropped onto the window.
 #pragma once
 
-#include <QDialog>
 #include <array>
 #include <memory>
-#include <span>
 
+#include "ConversionTable.h"
 #include "clsBASE64.h"
-#include "forms/FormDefinition.h"
+#include "forms/OwnedWindow.h"
 
 class QLabel;
 class QLineEdit;
@@ -24,22 +23,7 @@ class BoxFiller;
 
 enum class Source { File = 0, Url = 1, Text = 2 };
 
-// The controls' names in one window's table and the words of its status line.
-struct ConversionNames {
-    const char *options;  // the option array, e.g. "optEncode" for optEncode(0) to (2)
-    const char *fileBox;
-    const char *urlBox;
-    const char *textBox;
-    const char *convertButton;
-    const char *fileSuccess;  // followed by the output file's name
-    const char *fileFailure;
-    const char *urlSuccess;
-    const char *urlFailure;
-    const char *textSuccess;
-    const char *textFailure;
-};
-
-class ConversionWindow : public QDialog {
+class ConversionWindow : public forms::OwnedWindow {
     Q_OBJECT
 
 public:
@@ -49,8 +33,7 @@ public:
     QString boxText(Source source) const;
 
 protected:
-    ConversionWindow(QWidget *owner, const forms::WindowDef &window,
-                     std::span<const forms::ControlDef> controls, const ConversionNames &names);
+    ConversionWindow(QWidget *owner, const ConversionDef &def);
 
     // The window's codec, made when first needed and released on closing.
     clsBASE64 &objBase64();
@@ -89,7 +72,7 @@ private:
     void setResultButtons(bool enabled);
     XPCmdButton *button(const char *name) const;
 
-    const ConversionNames &m_names;
+    const ConversionDef &m_def;
     std::unique_ptr<clsBASE64> m_objBase64;
     std::array<QRadioButton *, 3> m_options{};
     QLineEdit *m_fileBox = nullptr;

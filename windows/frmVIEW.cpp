@@ -5,12 +5,9 @@
 
 #include "BoxFiller.h"
 #include "ProgramResult.h"
-#include "ProgramWindows.h"
-#include "ShellHelpers.h"
 #include "XPCmdButton.h"
-#include "forms/FormDefinition.h"
+#include "forms/Controls.h"
 #include "forms/KeyPreview.h"
-#include "forms/OwnedWindow.h"
 
 using namespace kavrel;
 using forms::ControlDef;
@@ -18,7 +15,11 @@ using forms::Kind;
 
 namespace {
 
-const forms::WindowDef kWindow{"Result Viewer", 7815, 3765, ":/pictures/window.jpg"};
+const forms::WindowDef kWindow{.name = "frmVIEW",
+                               .caption = "Result Viewer",
+                               .clientWidth = 7815,
+                               .clientHeight = 3765,
+                               .backgroundPicture = ":/pictures/window.jpg"};
 
 // A layout table reads best with each control on its own lines, as written.
 // clang-format off
@@ -33,26 +34,20 @@ const ControlDef kControls[] = {
 
 }  // namespace
 
-frmVIEW::frmVIEW(QWidget *owner) : QDialog(owner, forms::ownedWindowFlags()) {
-    setObjectName(QStringLiteral("frmVIEW"));
-    setModal(true);
-    forms::applyWindowDef(this, kWindow);
-    forms::buildControls(this, kControls);
-    connect(findChild<XPCmdButton *>(QStringLiteral("cmdClose")), &XPCmdButton::Click, this,
-            &QWidget::close);
+frmVIEW::frmVIEW(QWidget *owner)
+    : OwnedWindow(owner, ProgramWindow::Viewer, kWindow, kControls),
+      m_view(forms::control<QPlainTextEdit>(this, QStringLiteral("txtView"))) {
+    connect(forms::control<XPCmdButton>(this, QStringLiteral("cmdClose")), &XPCmdButton::Click,
+            this, &QWidget::close);
     forms::closeOnEscape(this);
-    registerProgramWindow(ProgramWindow::Viewer, this);
     Form_Load();
-    forms::centreOnOwner(this);
 }
 
 frmVIEW::~frmVIEW() = default;
 
 void frmVIEW::Form_Load() {
-    setWindowTitle(QStringLiteral("Result Viewer"));
-    SetIcon(this, QStringLiteral("AAA"), false);
     m_text = stResult;
-    findChild<QPlainTextEdit *>(QStringLiteral("txtView"))->setFocus();
+    m_view->setFocus();
 }
 
 // Filled once its controls are shown at their size: the first showing would lay out every
@@ -62,9 +57,8 @@ void frmVIEW::showEvent(QShowEvent *event) {
     if (m_filler != nullptr) {
         return;
     }
-    auto *view = findChild<QPlainTextEdit *>(QStringLiteral("txtView"));
-    view->document()->setUndoRedoEnabled(false);  // nothing to undo in a read-only box
-    m_filler = new BoxFiller(view);
+    m_view->document()->setUndoRedoEnabled(false);  // nothing to undo in a read-only box
+    m_filler = new BoxFiller(m_view);
     m_filler->fill(m_text);
 }
 

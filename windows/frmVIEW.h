@@ -2,13 +2,15 @@
 // and copy from; Escape or Close closes it.
 #pragma once
 
-#include <QDialog>
+#include "forms/OwnedWindow.h"
+
+class QPlainTextEdit;
 
 namespace kavrel {
 class BoxFiller;
 }
 
-class frmVIEW : public QDialog {
+class frmVIEW : public kavrel::forms::OwnedWindow {
     Q_OBJECT
 
 public:
@@ -25,6 +27,7 @@ protected:
 private:
     void Form_Load();
 
+    QPlainTextEdit *m_view;                 // txtView
     QString m_text;                         // the result as it was when the window loaded
     kavrel::BoxFiller *m_filler = nullptr;  // made at the first showing
 };

@@ -12,13 +12,22 @@ class QWidget;
 namespace kavrel::forms {
 
 // 15 twips to the pixel, the usual setting the windows were laid out at.
+inline constexpr int kTwipsPerPixel = 15;
+
 constexpr int twipsToPixels(int twips) {
-    return twips / 15;
+    return twips / kTwipsPerPixel;
+}
+
+// Rounds towards minus infinity, so that a position moving in even steps keeps its pace
+// when it crosses zero instead of resting on pixel 0.
+constexpr int twipsToPixelsDown(int twips) {
+    const int pixels = twips / kTwipsPerPixel;
+    return twips % kTwipsPerPixel < 0 ? pixels - 1 : pixels;
 }
 
 enum class Kind {
     Label,          // transparent text
-    LinkLabel,      // a label that reads as a link: pointing-hand cursor, mouse moves seen
+    LinkLabel,      // a forms::LinkLabel: a label that reads as a link, clicked and hovered
     CommandButton,  // an XPCmdButton with the program's button settings
     PictureBox,     // a panel with a picture that clips the controls inside it
     Browser,        // a read-only rich-text browser (QTextBrowser)
@@ -52,13 +61,14 @@ struct ControlDef {
 };
 
 struct WindowDef {
+    const char *name;  // objectName, e.g. "frmENCODE"
     const char *caption;
     int clientWidth, clientHeight;  // twips
     const char *backgroundPicture;  // a resource path, drawn from the top left corner
 };
 
-// Sizes the window and gives it its caption, font and background picture. Marks it as
-// one of the program's own windows.
+// Names and sizes the window and gives it its caption, font and background picture.
+// Marks it as one of the program's own windows.
 void applyWindowDef(QWidget *window, const WindowDef &def);
 
 // True for a window that applyWindowDef made, false for dialogs such as file dialogs and
@@ -66,8 +76,9 @@ void applyWindowDef(QWidget *window, const WindowDef &def);
 bool isProgramWindow(const QWidget *window);
 
 // Creates the controls as children of the window (or of the control the table names as
-// their parent, which must come earlier in the table), named as the table names them,
-// and chains the tab order as the tab positions say.
+// their parent, which must come earlier in the table: a parent that is not there stops
+// the program), named as the table names them, and chains the tab order as the tab
+// positions say.
 void buildControls(QWidget *window, std::span<const ControlDef> controls);
 
 }  // namespace kavrel::forms

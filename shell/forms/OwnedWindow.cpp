@@ -3,6 +3,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "ShellHelpers.h"
+
 namespace kavrel::forms {
 
 Qt::WindowFlags ownedWindowFlags() {
@@ -18,6 +20,18 @@ void centreOnOwner(QWidget *window) {
         area = screen->availableGeometry();
     }
     window->move(area.center() - QPoint(window->width() / 2, window->height() / 2));
+}
+
+OwnedWindow::OwnedWindow(QWidget *owner, ProgramWindow slot, const WindowDef &window,
+                         std::span<const ControlDef> controls)
+    : QDialog(owner, ownedWindowFlags()) {
+    setModal(true);
+    applyWindowDef(this, window);
+    buildControls(this, controls);
+    SetIcon(this, QStringLiteral("AAA"), false);
+    registerProgramWindow(slot, this);
+    // The size is fixed by the definition, so the place is known now.
+    centreOnOwner(this);
 }
 
 }  // namespace kavrel::forms

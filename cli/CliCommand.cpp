@@ -2,8 +2,8 @@
 
 #include <ostream>
 
+#include "FileConversion.h"
 #include "KavrelVersion.h"
-#include "clsBASE64.h"
 
 namespace kavrel::cli {
 namespace {
@@ -74,13 +74,11 @@ int run(const QStringList &args, std::ostream &out, std::ostream &err) {
         return 2;
     }
     const auto direction = encode ? b64::Direction::Encode : b64::Direction::Decode;
-    clsBASE64 engine;
     const bool overwrite = true;
-    const bool written = encode ? engine.EncodeFile(args[1], args[2], overwrite)
-                                : engine.DecodeFile(args[1], args[2], overwrite);
-    if (!written) {
-        err << "kavrelcli: " << failureText(engine.LastFileOutcome(), direction, args[1], args[2])
-            << '\n';
+    const b64::FileOutcome outcome =
+        b64::convertFile(direction, args[1], args[2], overwrite).outcome;
+    if (outcome != b64::FileOutcome::Written) {
+        err << "kavrelcli: " << failureText(outcome, direction, args[1], args[2]) << '\n';
         return 1;
     }
     return 0;

@@ -15,6 +15,8 @@
 #include "FormDefinition.h"
 #include "ProgramFont.h"
 #include "XPCmdButton.h"
+#include "forms/Controls.h"
+#include "forms/LinkLabel.h"
 #include "forms/ProgramButton.h"
 
 namespace kavrel::forms {
@@ -40,7 +42,9 @@ QColor tableColor(ColorRef color, const QPalette &palette) {
 }
 
 QWidget *makeLabel(QWidget *parent, const ControlDef &def) {
-    auto *label = new QLabel(QString::fromUtf8(def.caption), parent);
+    const QString caption = QString::fromUtf8(def.caption);
+    QLabel *label =
+        def.kind == Kind::LinkLabel ? new LinkLabel(caption, parent) : new QLabel(caption, parent);
     label->setWordWrap(false);
     label->setAttribute(Qt::WA_TranslucentBackground);
     QPalette palette = label->palette();
@@ -52,10 +56,6 @@ QWidget *makeLabel(QWidget *parent, const ControlDef &def) {
     label->setGeometry(twipsRect(def));
     if (def.autoSize) {
         label->adjustSize();
-    }
-    if (def.kind == Kind::LinkLabel) {
-        label->setCursor(Qt::PointingHandCursor);
-        label->setMouseTracking(true);
     }
     return label;
 }
@@ -137,6 +137,29 @@ QWidget *makeTextBox(QWidget *parent, const ControlDef &def) {
     return box;
 }
 
+QObject *makeControl(QWidget *window, QWidget *parent, const ControlDef &def) {
+    switch (def.kind) {
+        case Kind::Label:
+        case Kind::LinkLabel:
+            return makeLabel(parent, def);
+        case Kind::CommandButton:
+            return makeButton(parent, def);
+        case Kind::PictureBox:
+            return makePictureBox(parent, def);
+        case Kind::Browser:
+            return makeBrowser(parent, def);
+        case Kind::Timer:
+            return new QTimer(window);
+        case Kind::OptionButton:
+            return makeOptionButton(parent, def);
+        case Kind::LineBox:
+            return makeLineBox(parent, def);
+        case Kind::TextBox:
+            return makeTextBox(parent, def);
+    }
+    return nullptr;
+}
+
 // Chains the controls with a tab position in the order of their positions.
 void chainTabOrder(std::vector<std::pair<int, QWidget *>> stops) {
     std::stable_sort(stops.begin(), stops.end(),
@@ -149,6 +172,7 @@ void chainTabOrder(std::vector<std::pair<int, QWidget *>> stops) {
 }  // namespace
 
 void applyWindowDef(QWidget *window, const WindowDef &def) {
+    window->setObjectName(QString::fromUtf8(def.name));
     window->setWindowTitle(QString::fromUtf8(def.caption));
     window->setFont(programFont());
     window->setFixedSize(twipsToPixels(def.clientWidth), twipsToPixels(def.clientHeight));
@@ -169,39 +193,12 @@ void buildControls(QWidget *window, std::span<const ControlDef> controls) {
     for (const ControlDef &def : controls) {
         QWidget *parent = window;
         if (def.parent != nullptr) {
-            parent = window->findChild<QWidget *>(QString::fromUtf8(def.parent));
+            parent = control<QWidget>(window, QString::fromUtf8(def.parent));
         }
-        QObject *control = nullptr;
-        switch (def.kind) {
-            case Kind::Label:
-            case Kind::LinkLabel:
-                control = makeLabel(parent, def);
-                break;
-            case Kind::CommandButton:
-                control = makeButton(parent, def);
-                break;
-            case Kind::PictureBox:
-                control = makePictureBox(parent, def);
-                break;
-            case Kind::Browser:
-                control = makeBrowser(parent, def);
-                break;
-            case Kind::Timer:
-                control = new QTimer(window);
-                break;
-            case Kind::OptionButton:
-                control = makeOptionButton(parent, def);
-                break;
-            case Kind::LineBox:
-                control = makeLineBox(parent, def);
-                break;
-            case Kind::TextBox:
-                control = makeTextBox(parent, def);
-                break;
-        }
-        control->setObjectName(QString::fromUtf8(def.name));
-        if (def.tab >= 0 && control->isWidgetType()) {
-            tabStops.emplace_back(def.tab, static_cast<QWidget *>(control));
+        QObject *made = makeControl(window, parent, def);
+        made->setObjectName(QString::fromUtf8(def.name));
+        if (def.tab >= 0 && made->isWidgetType()) {
+            tabStops.emplace_back(def.tab, static_cast<QWidget *>(made));
         }
     }
     chainTabOrder(std::move(tabStops));

@@ -13,6 +13,10 @@ namespace kavrel {
 // topmost owner and on the application.
 void SetIcon(QWidget *window, const QString &iconName, bool isApplication);
 
+// The show commands the windows hand to ShellOpen: a normal window, a maximised one.
+inline constexpr int kShowNormal = 1;
+inline constexpr int kShowMaximized = 3;
+
 // Opens an address, mailto: link or file with its default program. Show commands outside
 // 0..6 become 1. Returns the shell's result, above 32 for success.
 int ShellOpen(const QString &target, int showCommand);
