@@ -1,0 +1,192 @@
+// The forms layer: the checked look-up of controls, the parent a table names, the owned
+// windows' common set-up and the link label.
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include "ProgramWindows.h"
+#include "forms/Controls.h"
+#include "forms/FormDefinition.h"
+#include "forms/LinkLabel.h"
+#include "forms/OwnedWindow.h"
+
+namespace {
+
+using kavrel::forms::ControlDef;
+using kavrel::forms::Kind;
+namespace forms = kavrel::forms;
+
+const ControlDef kPanelAndLabel[] = {
+    {.name = "picPanel",
+     .kind = Kind::PictureBox,
+     .caption = "",
+     .left = 150,
+     .top = 150,
+     .width = 1500,
+     .height = 1500},
+    {.name = "lblInside",
+     .kind = Kind::Label,
+     .caption = "in",
+     .left = 15,
+     .top = 15,
+     .width = 300,
+     .height = 195,
+     .parent = "picPanel"},
+    {.name = "lnkGo",
+     .kind = Kind::LinkLabel,
+     .caption = "Go somewhere",
+     .left = 1800,
+     .top = 150,
+     .width = 1500,
+     .height = 300},
+    {.name = "timTick",
+     .kind = Kind::Timer,
+     .caption = "",
+     .left = 0,
+     .top = 0,
+     .width = 0,
+     .height = 0},
+};
+
+TEST(FormsControl, FindsEachKindByItsTableName) {
+    QWidget window;
+    window.setObjectName("frmTest");
+    forms::buildControls(&window, kPanelAndLabel);
+    QWidget *panel = forms::control<QWidget>(&window, "picPanel");
+    EXPECT_EQ(forms::control<QLabel>(&window, "lblInside")->parentWidget(), panel);
+    EXPECT_EQ(forms::control<forms::LinkLabel>(&window, "lnkGo")->text(), "Go somewhere");
+    EXPECT_NE(forms::control<QTimer>(&window, "timTick"), nullptr);
+}
+
+using FormsControlDeathTest = ::testing::Test;
+
+TEST_F(FormsControlDeathTest, AMissingNameOrKindStopsWithBothNames) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    QWidget window;
+    window.setObjectName("frmTest");
+    forms::buildControls(&window, kPanelAndLabel);
+    EXPECT_DEATH(forms::control<QLabel>(&window, "lblMissing"),
+                 "frmTest has no QLabel named \"lblMissing\"");
+    // The name is there, but not as that kind of control.
+    EXPECT_DEATH(forms::control<QLabel>(&window, "picPanel"),
+                 "frmTest has no QLabel named \"picPanel\"");
+}
+
+TEST_F(FormsControlDeathTest, ATableWhoseParentIsNotThereStops) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // A typo in the parent's name would otherwise make the label a window of its own.
+    const ControlDef table[] = {
+        {.name = "picPanel",
+         .kind = Kind::PictureBox,
+         .caption = "",
+         .left = 0,
+         .top = 0,
+         .width = 1500,
+         .height = 1500},
+        {.name = "lblInside",
+         .kind = Kind::Label,
+         .caption = "in",
+         .left = 0,
+         .top = 0,
+         .width = 300,
+         .height = 195,
+         .parent = "picPanle"},
+    };
+    QWidget window;
+    window.setObjectName("frmTest");
+    EXPECT_DEATH(forms::buildControls(&window, table), "frmTest has no QWidget named \"picPanle\"");
+}
+
+class TestWindow : public forms::OwnedWindow {
+public:
+    explicit TestWindow(QWidget *owner)
+        : OwnedWindow(owner, kavrel::ProgramWindow::Viewer,
+                      {.name = "frmTEST",
+                       .caption = "Test Window",
+                       .clientWidth = 3000,
+                       .clientHeight = 1500,
+                       .backgroundPicture = ":/pictures/window.jpg"},
+                      kPanelAndLabel) {}
+};
+
+TEST(OwnedWindow, NamedTitledModalCentredAndRegistered) {
+    QWidget owner;
+    owner.setGeometry(100, 100, 600, 400);
+    auto *window = new TestWindow(&owner);
+    QSignalSpy titles(window, &QWidget::windowTitleChanged);
+    EXPECT_EQ(window->objectName(), "frmTEST");
+    EXPECT_EQ(window->windowTitle(), "Test Window");
+    EXPECT_TRUE(window->isModal());
+    EXPECT_EQ(window->size(), QSize(200, 100));
+    EXPECT_EQ(window->pos(), owner.geometry().center() - QPoint(100, 50));
+    EXPECT_FALSE(window->windowIcon().isNull());
+    EXPECT_FALSE(window->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(window->parentWidget(), &owner);
+    window->show();
+    // Registered: the main window's unload closes it.
+    kavrel::unloadProgramWindows();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(titles.count(), 0) << "the title is set once, from the table";
+    delete window;
+}
+
+class LinkLabelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window.resize(300, 100);
+        link = new forms::LinkLabel("a link", &window);
+        link->setGeometry(10, 10, 100, 20);
+        other = new QLabel("plain", &window);
+        other->setGeometry(10, 50, 100, 20);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+
+    QWidget window;
+    forms::LinkLabel *link = nullptr;
+    QLabel *other = nullptr;
+};
+
+TEST_F(LinkLabelTest, ClickedForALeftPressAndReleaseOnIt) {
+    QSignalSpy clicks(link, &forms::LinkLabel::clicked);
+    struct Row {
+        const char *what;
+        Qt::MouseButton button;
+        QPoint releaseAt;
+        int clicks;
+    };
+    const Row rows[] = {
+        {"left, released on it", Qt::LeftButton, {50, 10}, 1},
+        {"left, released outside", Qt::LeftButton, {50, 60}, 0},
+        {"right", Qt::RightButton, {50, 10}, 0},
+    };
+    for (const Row &row : rows) {
+        clicks.clear();
+        QTest::mousePress(link, row.button, {}, {50, 10});
+        QTest::mouseRelease(link, row.button, {}, row.releaseAt);
+        EXPECT_EQ(clicks.count(), row.clicks) << row.what;
+    }
+    EXPECT_EQ(link->cursor().shape(), Qt::PointingHandCursor);
+}
+
+TEST_F(LinkLabelTest, HoveredOnEveryMoveAndFalseOnLeaving) {
+    QSignalSpy hovers(link, &forms::LinkLabel::hovered);
+    // Through the window, as the pointer moves: the label sees it enter and leave.
+    QTest::mouseMove(window.windowHandle(), {30, 20});
+    QTest::mouseMove(window.windowHandle(), {40, 20});
+    ASSERT_EQ(hovers.count(), 2);
+    EXPECT_TRUE(hovers.at(0).at(0).toBool());
+    EXPECT_TRUE(hovers.at(1).at(0).toBool());
+    hovers.clear();
+    QTest::mouseMove(window.windowHandle(), {30, 60});
+    ASSERT_EQ(hovers.count(), 1);
+    EXPECT_FALSE(hovers.at(0).at(0).toBool());
+}
+
+}  // namespace
