@@ -22,11 +22,8 @@ using forms::Kind;
 
 namespace {
 
-const forms::WindowDef kWindow{.name = "frmABOUT",
-                               .caption = "About...",
-                               .clientWidth = 7815,
-                               .clientHeight = 3765,
-                               .backgroundPicture = ":/pictures/about.jpg"};
+const forms::WindowDef kWindow{
+    .name = "frmABOUT", .caption = "About...", .backgroundPicture = ":/pictures/about.jpg"};
 
 constexpr ColorRef kLinkNormal = 0x00424242;
 constexpr ColorRef kLinkHovered = 0x00000000;

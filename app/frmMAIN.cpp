@@ -25,11 +25,8 @@ using forms::Kind;
 
 namespace {
 
-const forms::WindowDef kWindow{.name = "frmMAIN",
-                               .caption = "Kavrel",
-                               .clientWidth = 7815,
-                               .clientHeight = 3765,
-                               .backgroundPicture = ":/pictures/main.jpg"};
+const forms::WindowDef kWindow{
+    .name = "frmMAIN", .caption = "Kavrel", .backgroundPicture = ":/pictures/main.jpg"};
 
 // A layout table reads best with each control on its own lines, as written.
 // clang-format off

@@ -17,8 +17,6 @@ namespace {
 
 const forms::WindowDef kWindow{.name = "frmDEFINITION",
                                .caption = "Base64 Definition",
-                               .clientWidth = 7815,
-                               .clientHeight = 3765,
                                .backgroundPicture = ":/pictures/definition.jpg"};
 
 // A layout table reads best with each control on its own lines, as written.

@@ -14,8 +14,6 @@ constexpr ColorRef kInk = 0x00424242;
 const ConversionDef kDefinition{
     .window = {.name = "frmDECODE",
                .caption = "Decode (Base64 to Normal)",
-               .clientWidth = 7815,
-               .clientHeight = 3765,
                .backgroundPicture = ":/pictures/window.jpg"},
     .slot = ProgramWindow::Decode,
     .options = {"optDecode(0)", "optDecode(1)", "optDecode(2)"},

@@ -11,8 +11,6 @@ namespace {
 const ConversionDef kDefinition{
     .window = {.name = "frmENCODE",
                .caption = "Encode (Normal to Base64)",
-               .clientWidth = 7815,
-               .clientHeight = 3765,
                .backgroundPicture = ":/pictures/window.jpg"},
     .slot = ProgramWindow::Encode,
     .options = {"optEncode(0)", "optEncode(1)", "optEncode(2)"},

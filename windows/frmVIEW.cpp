@@ -15,11 +15,8 @@ using forms::Kind;
 
 namespace {
 
-const forms::WindowDef kWindow{.name = "frmVIEW",
-                               .caption = "Result Viewer",
-                               .clientWidth = 7815,
-                               .clientHeight = 3765,
-                               .backgroundPicture = ":/pictures/window.jpg"};
+const forms::WindowDef kWindow{
+    .name = "frmVIEW", .caption = "Result Viewer", .backgroundPicture = ":/pictures/window.jpg"};
 
 // A layout table reads best with each control on its own lines, as written.
 // clang-format off

@@ -63,8 +63,10 @@ struct ControlDef {
 struct WindowDef {
     const char *name;  // objectName, e.g. "frmENCODE"
     const char *caption;
-    int clientWidth, clientHeight;  // twips
     const char *backgroundPicture;  // a resource path, drawn from the top left corner
+    // Every window of the program has the same client area.
+    int clientWidth = 7815;  // twips
+    int clientHeight = 3765;
 };
 
 // Names and sizes the window and gives it its caption, font and background picture.

@@ -108,9 +108,9 @@ public:
         : OwnedWindow(owner, kavrel::ProgramWindow::Viewer,
                       {.name = "frmTEST",
                        .caption = "Test Window",
+                       .backgroundPicture = ":/pictures/window.jpg",
                        .clientWidth = 3000,
-                       .clientHeight = 1500,
-                       .backgroundPicture = ":/pictures/window.jpg"},
+                       .clientHeight = 1500},
                       kPanelAndLabel) {}
 };
 
