@@ -1,28 +1,29 @@
 #include "FileConversion.h"
 
-#include <QFile>
 #include <algorithm>
 #include <memory>
 #include <new>
 #include <vector>
 
 #include "Base64Stream.h"
-#include "ReplacementFile.h"
 
 namespace kavrel::b64 {
 namespace {
 
-// Reads exactly n bytes unless the file ends or fails first.
-bool readExactly(QFile &file, char *buffer, std::size_t n) {
-    while (n > 0) {
-        const qint64 got = file.read(buffer, static_cast<qint64>(n));
-        if (got <= 0) {
-            return false;
+// Reads n bytes unless the input ends first; returns how many, or -1 when reading failed.
+std::int64_t readBlock(InputFile &input, char *buffer, std::size_t n) {
+    std::size_t got = 0;
+    while (got < n) {
+        const std::int64_t part = input.read(buffer + got, n - got);
+        if (part < 0) {
+            return -1;
         }
-        buffer += got;
-        n -= static_cast<std::size_t>(got);
+        if (part == 0) {
+            break;
+        }
+        got += static_cast<std::size_t>(part);
     }
-    return true;
+    return static_cast<std::int64_t>(got);
 }
 
 // The two directions behind one face: feed a block, finish, and judge the result.
@@ -74,18 +75,21 @@ private:
     DecodeStream stream_;
 };
 
-FileConversion convert(Direction direction, const QString &inFile, const QString &outFile,
-                       bool overwrite, std::size_t blockBytes) {
-    if (inFile.isEmpty() || outFile.isEmpty()) {
+FileConversion convert(Direction direction, const Endpoint &in, const Endpoint &out, bool overwrite,
+                       std::size_t blockBytes) {
+    const auto missing = [](const Endpoint &end) {
+        return !end.standardStream && end.path.empty();
+    };
+    if (missing(in) || missing(out)) {
         return {FileOutcome::MissingPath, std::nullopt};
     }
-    QFile input(inFile);
-    if (!input.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+    const std::unique_ptr<InputFile> input = openInput(in);
+    if (!input) {
         return {FileOutcome::CannotRead, std::nullopt};
     }
-    // The file is read as long as it was when it was opened.
-    const qint64 size = input.size();
-    if (size < 2) {
+    // A file is read as long as it was when it was opened; a stream to its end.
+    const std::optional<std::uint64_t> length = input->length();
+    if (length && *length < 2) {
         return {FileOutcome::TooShort, std::nullopt};
     }
 
@@ -96,51 +100,65 @@ FileConversion convert(Direction direction, const QString &inFile, const QString
         converter = std::make_unique<Decoder>();
     }
     blockBytes = std::max<std::size_t>(blockBytes, 1);
-    std::vector<char> in(blockBytes);
-    std::vector<char> out(converter->maxOutput(blockBytes));
+    std::vector<char> buffer(blockBytes);
+    std::vector<char> converted(converter->maxOutput(blockBytes));
 
     // Without permission, or when the output cannot be written, the conversion still
     // runs to its end: its outcome is the success flag the caller sees.
-    std::unique_ptr<ReplacementFile> output;
+    std::unique_ptr<OutputFile> output;
     if (overwrite) {
-        output = std::make_unique<ReplacementFile>(outFile);
+        output = openOutput(out);
     }
 
-    auto remaining = static_cast<std::uint64_t>(size);
-    while (remaining > 0) {
-        const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(remaining, blockBytes));
-        if (!readExactly(input, in.data(), n)) {
+    std::uint64_t total = 0;
+    for (;;) {
+        std::size_t want = blockBytes;
+        if (length) {
+            want = static_cast<std::size_t>(std::min<std::uint64_t>(want, *length - total));
+            if (want == 0) {
+                break;
+            }
+        }
+        const std::int64_t got = readBlock(*input, buffer.data(), want);
+        // A file that shrank while it was read is as unreadable as one that failed.
+        if (got < 0 || (length && static_cast<std::size_t>(got) < want)) {
             return {FileOutcome::CannotRead, std::nullopt};
         }
-        remaining -= n;
-        const std::size_t produced = converter->feed(in.data(), n, out.data());
-        if (output) {
-            output->write(out.data(), produced);
+        const auto n = static_cast<std::size_t>(got);
+        total += n;
+        const std::size_t produced = converter->feed(buffer.data(), n, converted.data());
+        if (output && !output->write(converted.data(), produced)) {
+            return {FileOutcome::CannotReplace, std::nullopt};
+        }
+        if (n < want) {
+            break;  // the stream ended
         }
     }
-    input.close();
+    if (total < 2) {
+        return {FileOutcome::TooShort, std::nullopt};
+    }
 
-    bool converted = false;
-    std::uint64_t total = 0;
-    const std::size_t produced = converter->finish(out.data(), converted, total);
-    if (!converted || total < 2) {
-        return {FileOutcome::NotDecodable, converted};
+    bool decoded = false;
+    std::uint64_t outputLength = 0;
+    const std::size_t produced = converter->finish(converted.data(), decoded, outputLength);
+    if (!decoded || outputLength < 2) {
+        return {FileOutcome::NotDecodable, decoded};
     }
     if (!overwrite) {
-        return {FileOutcome::NotPermitted, converted};
+        return {FileOutcome::NotPermitted, decoded};
     }
-    if (!output->write(out.data(), produced) || !output->commit()) {
-        return {FileOutcome::CannotReplace, converted};
+    if (!output || !output->write(converted.data(), produced) || !output->commit()) {
+        return {FileOutcome::CannotReplace, decoded};
     }
-    return {FileOutcome::Written, converted};
+    return {FileOutcome::Written, decoded};
 }
 
 }  // namespace
 
-FileConversion convertFile(Direction direction, const QString &inFile, const QString &outFile,
+FileConversion convertFile(Direction direction, const Endpoint &input, const Endpoint &output,
                            bool overwrite, std::size_t blockBytes) {
     try {
-        return convert(direction, inFile, outFile, overwrite, blockBytes);
+        return convert(direction, input, output, overwrite, blockBytes);
     } catch (const std::bad_alloc &) {
         // The buffers and the temporary file are released on the way out.
         return {FileOutcome::OutOfMemory, std::nullopt};

@@ -4,6 +4,7 @@
 #include <QStringEncoder>
 #include <algorithm>
 #include <cstdint>
+#include <exception>
 #include <new>
 #include <vector>
 
@@ -43,7 +44,15 @@ qsizetype pieceLength(QStringView text, qsizetype at) {
 // moves only when the conversion ran, as the text conversion would move it.
 bool convertFileInto(Direction direction, const QString &inFile, const QString &outFile,
                      bool overwrite, bool &successFlag) {
-    const FileConversion result = convertFile(direction, inFile, outFile, overwrite);
+    FileConversion result{FileOutcome::MissingPath, std::nullopt};
+    try {
+        // The platform's own spelling of the names; a name it cannot spell (a lone
+        // surrogate) names no file at all.
+        result = convertFile(direction, Endpoint::file(inFile.toStdU16String()),
+                             Endpoint::file(outFile.toStdU16String()), overwrite);
+    } catch (const std::exception &) {
+        return false;
+    }
     if (result.converted) {
         successFlag = *result.converted;
     }

@@ -22,6 +22,10 @@ namespace {
 constexpr bool kOverwrite = true;
 constexpr bool kKeep = false;
 
+Endpoint file(const QString &path) {
+    return Endpoint::file(QFile::encodeName(path).toStdString());
+}
+
 struct FileCase {
     const char *name;
     bool encode;
@@ -237,7 +241,8 @@ TEST(FileCodec, WriteFailureKeepsTheOldOutputAndLeavesNoTemporaryFile) {
     small.rlim_cur = 100000;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     clsBASE64 engine;
-    const FileConversion result = convertFile(Direction::Encode, in, out, kOverwrite, 4096);
+    const FileConversion result =
+        convertFile(Direction::Encode, file(in), file(out), kOverwrite, 4096);
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
     EXPECT_EQ(result.outcome, FileOutcome::CannotReplace);
     EXPECT_EQ(readAll(out), "precious");
@@ -253,10 +258,10 @@ TEST(FileCodec, BlockSizeDoesNotChangeTheOutput) {
     const QString b64 = dir.write("in.b64", encoded);
     for (std::size_t block : {1u, 2u, 3u, 53u, 54u, 55u, 73u, 74u, 75u, 4096u, 1u << 20}) {
         const QString out = dir.path("out");
-        ASSERT_EQ(convertFile(Direction::Encode, in, out, kOverwrite, block).outcome,
+        ASSERT_EQ(convertFile(Direction::Encode, file(in), file(out), kOverwrite, block).outcome,
                   FileOutcome::Written);
         ASSERT_EQ(readAll(out), encoded) << "block " << block;
-        ASSERT_EQ(convertFile(Direction::Decode, b64, out, kOverwrite, block).outcome,
+        ASSERT_EQ(convertFile(Direction::Decode, file(b64), file(out), kOverwrite, block).outcome,
                   FileOutcome::Written);
         ASSERT_EQ(readAll(out), bytes) << "block " << block;
     }
@@ -264,7 +269,8 @@ TEST(FileCodec, BlockSizeDoesNotChangeTheOutput) {
     const QString parted = dir.write("parted", "YWJjZA=\r\n=");
     for (std::size_t block : {1u, 6u, 7u, 8u, 9u}) {
         ASSERT_EQ(
-            convertFile(Direction::Decode, parted, dir.path("out"), kOverwrite, block).outcome,
+            convertFile(Direction::Decode, file(parted), file(dir.path("out")), kOverwrite, block)
+                .outcome,
             FileOutcome::Written);
         EXPECT_EQ(readAll(dir.path("out")), "abcd") << "block " << block;
     }
