@@ -6,10 +6,27 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "Base64Codec.h"
-#include "Base64Kernels.h"
-
 namespace kavrel::fuzz {
+namespace {
+
+// The value of one alphabet character; zero bits for anything else, "=" included.
+unsigned sextet(char c) {
+    if (c >= 'A' && c <= 'Z') {
+        return static_cast<unsigned>(c - 'A');
+    }
+    if (c >= 'a' && c <= 'z') {
+        return static_cast<unsigned>(c - 'a' + 26);
+    }
+    if (c >= '0' && c <= '9') {
+        return static_cast<unsigned>(c - '0' + 52);
+    }
+    if (c == '+') {
+        return 62;
+    }
+    return c == '/' ? 63 : 0;
+}
+
+}  // namespace
 
 void require(bool condition, const char *property) {
     if (!condition) {
@@ -24,6 +41,10 @@ QString scratch(const char *name) {
     return dir.filePath(QString::fromLatin1(name));
 }
 
+b64::Endpoint endpoint(const QString &path) {
+    return b64::Endpoint::file(QFile::encodeName(path).toStdString());
+}
+
 void writeFile(const QString &path, const QByteArray &bytes) {
     QFile file(path);
     require(file.open(QIODevice::WriteOnly | QIODevice::Truncate), "scratch file opens");
@@ -36,17 +57,41 @@ QByteArray readFile(const QString &path) {
     return file.readAll();
 }
 
-WholeDecode decodeWhole(const QByteArray &text) {
-    QByteArray chars(text.size(), Qt::Uninitialized);
-    chars.resize(static_cast<qsizetype>(b64::removeLineBreaks(
-        text.constData(), static_cast<std::size_t>(text.size()), chars.data())));
+QByteArray stretched(const QByteArray &input, qsizetype reach) {
+    if (input.isEmpty() || input.size() >= reach) {
+        return input;
+    }
+    return input.repeated((reach + input.size() - 1) / input.size());
+}
+
+QByteArray referenceEncode(const QByteArray &bytes) {
+    const QByteArray plain = bytes.toBase64();
+    QByteArray lines;
+    for (qsizetype at = 0; at < plain.size(); at += 72) {
+        const QByteArray line = plain.mid(at, 72);
+        lines += line;
+        if (line.size() == 72) {
+            lines += "\r\n";
+        }
+    }
+    return lines;
+}
+
+WholeDecode referenceDecode(const QByteArray &text) {
+    QByteArray chars = text;
+    chars.replace('\r', QByteArray()).replace('\n', QByteArray());
     if (chars.isEmpty() || chars.size() % 4 != 0) {
         return {false, {}};
     }
-    QByteArray bytes(chars.size() / 4 * 3, Qt::Uninitialized);
-    b64::portableKernels().decodeQuads(chars.constData(), static_cast<std::size_t>(chars.size()),
-                                       reinterpret_cast<std::uint8_t *>(bytes.data()));
-    bytes.chop(b64::padCount(chars.constData(), static_cast<std::size_t>(chars.size())));
+    QByteArray bytes;
+    for (qsizetype at = 0; at < chars.size(); at += 4) {
+        const unsigned group = sextet(chars[at]) << 18 | sextet(chars[at + 1]) << 12 |
+                               sextet(chars[at + 2]) << 6 | sextet(chars[at + 3]);
+        bytes += static_cast<char>(group >> 16);
+        bytes += static_cast<char>(group >> 8 & 0xFF);
+        bytes += static_cast<char>(group & 0xFF);
+    }
+    bytes.chop(chars.contains("==") ? 2 : chars.contains('=') ? 1 : 0);
     return {true, bytes};
 }
 

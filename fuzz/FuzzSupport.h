@@ -1,5 +1,6 @@
 // Small helpers shared by the fuzz targets: checks that stop the run, scratch files,
-// and the whole-text decoding that the block-wise paths must agree with.
+// inputs stretched past the engine's piece and block sizes, and references written from
+// the rules alone, sharing no code with the engine.
 #pragma once
 
 #include <QByteArray>
@@ -7,23 +8,36 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "FileEndpoints.h"
+
 namespace kavrel::fuzz {
 
 // Reports the broken property and aborts, so libFuzzer keeps the input.
 void require(bool condition, const char *property);
 
-// A path in this process's scratch folder.
+// A path in this process's scratch folder, and the same as the engine names files.
 QString scratch(const char *name);
+b64::Endpoint endpoint(const QString &path);
 
 void writeFile(const QString &path, const QByteArray &bytes);
 QByteArray readFile(const QString &path);
+
+// The input repeated until it is at least `reach` bytes long (the input itself when it
+// is empty or long enough): a short input so reaches the engine's 64 Ki text pieces and
+// its 1 MiB file blocks with every kind of content at the boundary.
+QByteArray stretched(const QByteArray &input, qsizetype reach);
+
+// Base64 in lines of 72 characters, each full line followed by CR LF, by Qt's encoder.
+QByteArray referenceEncode(const QByteArray &bytes);
 
 struct WholeDecode {
     bool decoded;  // without CR and LF: not empty and a multiple of four long
     QByteArray bytes;
 };
 
-// Decodes the whole text in one pass with the portable loops.
-WholeDecode decodeWhole(const QByteArray &text);
+// Decodes the whole text at once as the rules read: CR and LF dropped, the length a
+// multiple of four, every character outside the alphabet zero bits, and the pad count
+// from "==" or "=" anywhere.
+WholeDecode referenceDecode(const QByteArray &text);
 
 }  // namespace kavrel::fuzz

@@ -1,4 +1,6 @@
-// Arbitrary bytes into the decoding side: Decode, IsBase64 and the file decoder.
+// Arbitrary bytes into the decoding side: Decode, IsBase64 and the file decoder, each
+// against a reference of its own. Some inputs are stretched past the 64 Ki pieces of the
+// text conversion or the 1 MiB blocks of the file conversion.
 #include <QFile>
 #include <QString>
 #include <cstddef>
@@ -38,19 +40,41 @@ bool looksLikeBase64(const QString &text) {
     return true;
 }
 
+// Decode as the rules read for a whole text: the characters without CR and LF, then
+// their bytes in the system code page, must both come in groups of four.
+QString referenceTextDecode(const QString &text, bool &ok) {
+    ok = false;
+    QString chars = text;
+    chars.remove(u'\r').remove(u'\n');
+    if (text.size() < 2 || chars.isEmpty() || chars.size() % 4 != 0) {
+        return QString();
+    }
+    const fuzz::WholeDecode decoded = fuzz::referenceDecode(chars.toLocal8Bit());
+    if (!decoded.decoded) {
+        return QString();
+    }
+    ok = true;
+    return QString::fromLocal8Bit(decoded.bytes);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-    const QByteArray bytes(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
+    const QByteArray input(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
+    const std::size_t selector = size == 0 ? 0 : data[0];
+    const bool pastBlock = selector % 64 == 1;
+    const QByteArray bytes = fuzz::stretched(input, selector % 8 == 0 ? 70001 : 0);
     const QString text = QString::fromLatin1(bytes);
     clsBASE64 engine;
 
-    const QString decoded = engine.Decode(text);
-    fuzz::require(engine.IsDecSuccess() || decoded.isEmpty(), "a refused Decode gives empty text");
+    bool ok = false;
+    const QString expected = referenceTextDecode(text, ok);
+    fuzz::require(engine.Decode(text) == expected, "Decode gives the whole text's decoding");
+    fuzz::require(engine.IsDecSuccess() == ok, "Decode's flag is the whole text's");
     fuzz::require(engine.IsBase64(text) == looksLikeBase64(text), "IsBase64 judges characters");
 
     // Every compiled kernel decodes any characters alike.
-    const auto whole = size / 4 * 4;
+    const auto whole = static_cast<std::size_t>(bytes.size()) / 4 * 4;
     QByteArray portable(static_cast<qsizetype>(whole / 4 * 3), Qt::Uninitialized);
     QByteArray fast(portable.size(), Qt::Uninitialized);
     b64::portableKernels().decodeQuads(bytes.constData(), whole,
@@ -59,25 +83,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                                      reinterpret_cast<std::uint8_t *>(fast.data()));
     fuzz::require(portable == fast, "kernels agree");
 
-    // The file decoder, in small blocks, against one pass over the whole text.
+    // The file decoder, in small blocks or whole ones, against the whole text's decoding.
     const QString in = fuzz::scratch("decode.in");
     const QString out = fuzz::scratch("decode.out");
-    fuzz::writeFile(in, bytes);
+    const QByteArray fileBytes = pastBlock ? fuzz::stretched(input, (1 << 20) + 4099) : bytes;
+    fuzz::writeFile(in, fileBytes);
     QFile::remove(out);
-    const std::size_t block = size == 0 ? 1 : 1 + data[0] % 97;
-    const b64::FileConversion result =
-        b64::convertFile(b64::Direction::Decode, in, out, true, block);
-    const fuzz::WholeDecode expected = fuzz::decodeWhole(bytes);
-    const bool shouldWrite = size >= 2 && expected.decoded && expected.bytes.size() >= 2;
+    const std::size_t block = pastBlock ? b64::kDefaultBlockBytes : 1 + selector % 97;
+    const b64::FileConversion result = b64::convertFile(b64::Direction::Decode, fuzz::endpoint(in),
+                                                        fuzz::endpoint(out), true, block);
+    const fuzz::WholeDecode reference = fuzz::referenceDecode(fileBytes);
+    const bool shouldWrite =
+        fileBytes.size() >= 2 && reference.decoded && reference.bytes.size() >= 2;
     fuzz::require((result.outcome == b64::FileOutcome::Written) == shouldWrite,
                   "DecodeFile writes exactly when the text decodes to two bytes or more");
     if (shouldWrite) {
-        fuzz::require(fuzz::readFile(out) == expected.bytes, "DecodeFile writes the decoding");
+        fuzz::require(fuzz::readFile(out) == reference.bytes, "DecodeFile writes the decoding");
     } else {
         fuzz::require(!QFile::exists(out), "a failed DecodeFile writes nothing");
     }
-    if (size >= 2) {
-        fuzz::require(result.converted.has_value() && *result.converted == expected.decoded,
+    if (fileBytes.size() >= 2) {
+        fuzz::require(result.converted.has_value() && *result.converted == reference.decoded,
                       "DecodeFile's flag is the one Decode would give");
     }
     return 0;

@@ -1,5 +1,6 @@
-// Arbitrary bytes through encoding and back, in memory and through files: decoding an
-// encoding gives back the input byte for byte (for inputs of two bytes or more).
+// Arbitrary bytes through encoding and back, in memory and through files: the encoding is
+// Qt's Base64 in 72-character lines, and decoding it gives back the input byte for byte
+// (for inputs of two bytes or more). Some inputs are stretched past a 1 MiB file block.
 #include <QFile>
 #include <cstddef>
 #include <cstdint>
@@ -17,36 +18,38 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (size < 2) {
         return 0;
     }
-    const QByteArray bytes(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
+    const QByteArray input(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
+    const bool pastBlock = data[0] % 64 == 1;
+    const QByteArray bytes = fuzz::stretched(input, pastBlock ? (1 << 20) + 4099 : 0);
+    const auto n = static_cast<std::size_t>(bytes.size());
+    const auto *raw = reinterpret_cast<const std::uint8_t *>(bytes.constData());
 
-    // In memory: layout of the text, then back through the decoder in pieces.
-    std::vector<char> text(b64::encodedLength(size));
-    b64::encode(data, size, text.data());
+    // In memory: the text Qt's encoder gives, laid out in lines, and back.
+    std::vector<char> text(b64::encodedLength(n));
+    b64::encode(raw, n, text.data());
     const QByteArray encoded(text.data(), static_cast<qsizetype>(text.size()));
-    for (qsizetype i = 0; i < encoded.size(); ++i) {
-        const bool lineEnd = i % 74 >= 72;
-        fuzz::require(lineEnd == (encoded[i] == '\r' || encoded[i] == '\n'),
-                      "lines of 72 characters end in CR LF");
-    }
-    const auto lines = size / b64::kLineBytes;
+    fuzz::require(encoded == fuzz::referenceEncode(bytes), "encode gives the reference text");
+    const auto lines = n / b64::kLineBytes;
     std::vector<char> portable(lines * b64::kLineTotal);
-    b64::portableKernels().encodeLines(data, lines, portable.data());
+    b64::portableKernels().encodeLines(raw, lines, portable.data());
     fuzz::require(std::equal(portable.begin(), portable.end(), text.begin()), "kernels agree");
-    fuzz::require(fuzz::decodeWhole(encoded).bytes == bytes,
+    fuzz::require(fuzz::referenceDecode(encoded).bytes == bytes,
                   "decoding the encoding gives the input");
 
-    // Through files, in blocks that cut lines and groups anywhere.
-    const std::size_t block = 1 + data[0] % 131;
+    // Through files, in blocks that cut lines and groups anywhere, or in whole ones.
+    const std::size_t block = pastBlock ? b64::kDefaultBlockBytes : 1 + data[0] % 131;
     const QString in = fuzz::scratch("roundtrip.in");
     const QString mid = fuzz::scratch("roundtrip.b64");
     const QString back = fuzz::scratch("roundtrip.back");
     fuzz::writeFile(in, bytes);
-    fuzz::require(b64::convertFile(b64::Direction::Encode, in, mid, true, block).outcome ==
-                      b64::FileOutcome::Written,
+    fuzz::require(b64::convertFile(b64::Direction::Encode, fuzz::endpoint(in), fuzz::endpoint(mid),
+                                   true, block)
+                          .outcome == b64::FileOutcome::Written,
                   "EncodeFile writes");
     fuzz::require(fuzz::readFile(mid) == encoded, "EncodeFile writes the encoding");
-    fuzz::require(b64::convertFile(b64::Direction::Decode, mid, back, true, block).outcome ==
-                      b64::FileOutcome::Written,
+    fuzz::require(b64::convertFile(b64::Direction::Decode, fuzz::endpoint(mid),
+                                   fuzz::endpoint(back), true, block)
+                          .outcome == b64::FileOutcome::Written,
                   "DecodeFile writes");
     fuzz::require(fuzz::readFile(back) == bytes, "the file comes back byte for byte");
     return 0;
