@@ -18,11 +18,14 @@
 #include "ProgramResult.h"
 #include "XPCmdButton.h"
 #include "clsBASE64.h"
+#include "forms/Controls.h"
 #include "frmDECODE.h"
 #include "frmENCODE.h"
 #include "frmVIEW.h"
 
 namespace {
+
+using kavrel::forms::control;
 
 constexpr qsizetype kTextSize = 32 * 1024 * 1024;
 
@@ -76,23 +79,23 @@ void pasteAndConvert(benchmark::State &state, const QString &clipboardText, cons
             state.SkipWithError("window not shown");
             break;
         }
-        auto *status = window.template findChild<QLabel *>("lblStatus");
+        auto *status = control<QLabel>(&window, "lblStatus");
         state.ResumeTiming();
 
         QElapsedTimer whole;
         whole.start();
-        click(window.template findChild<XPCmdButton *>(pasteButton));
+        click(control<XPCmdButton>(&window, pasteButton));
         QApplication::processEvents();
         pasteSeconds += secondsSince(whole);
         QElapsedTimer clock;
         clock.start();
-        click(window.template findChild<XPCmdButton *>(convertButton));
+        click(control<XPCmdButton>(&window, convertButton));
         status->repaint();
         clickSeconds += secondsSince(clock);
 
         state.PauseTiming();
         if (textBox != nullptr) {
-            auto *box = window.template findChild<QPlainTextEdit *>(textBox);
+            auto *box = control<QPlainTextEdit>(&window, textBox);
             (void)QTest::qWaitFor([box] { return !box->isReadOnly(); }, 60'000);
             filledSeconds += secondsSince(whole);
         }
@@ -128,9 +131,9 @@ void openViewer(benchmark::State &state) {
         state.SkipWithError("window not shown");
         return;
     }
-    window.findChild<QPlainTextEdit *>("txtEncText")->setPlainText(bigText());
-    click(window.findChild<QPlainTextEdit *>("txtEncText"));
-    click(window.findChild<XPCmdButton *>("cmdEncode"));
+    control<QPlainTextEdit>(&window, "txtEncText")->setPlainText(bigText());
+    click(control<QPlainTextEdit>(&window, "txtEncText"));
+    click(control<XPCmdButton>(&window, "cmdEncode"));
     const QString result = kavrel::stResult;
     double filledSeconds = 0;
     for (auto _ : state) {
@@ -144,13 +147,13 @@ void openViewer(benchmark::State &state) {
                 return;
             }
             (void)QTest::qWaitForWindowExposed(viewer);
-            viewer->findChild<QPlainTextEdit *>("txtView")->repaint();
+            control<QPlainTextEdit>(viewer, "txtView")->repaint();
             shown = static_cast<double>(clock.nsecsElapsed()) / 1e9;
             (void)QTest::qWaitFor([viewer] { return viewer->isFilled(); }, 60'000);
             filledSeconds += static_cast<double>(clock.nsecsElapsed()) / 1e9;
             viewer->close();
         });
-        click(window.findChild<XPCmdButton *>("cmdView"));
+        click(control<XPCmdButton>(&window, "cmdView"));
         state.SetIterationTime(shown);
     }
     state.counters["filled_s"] =

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
@@ -20,7 +21,9 @@
 #include "OpenRecorder.h"
 #include "ProductInfo.h"
 #include "ProgramWindows.h"
+#include "QStringPrinter.h"
 #include "ShellHelpers.h"
+#include "forms/Controls.h"
 #include "frmABOUT.h"
 
 using kavrel::test::OpenRecorder;
@@ -53,10 +56,14 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
 
-    QLabel *label(const QString &name) const { return window->findChild<QLabel *>(name); }
-    QWidget *control(const QString &name) const { return window->findChild<QWidget *>(name); }
+    QLabel *label(const QString &name) const {
+        return kavrel::forms::control<QLabel>(window.get(), name);
+    }
+    QWidget *control(const QString &name) const {
+        return kavrel::forms::control<QWidget>(window.get(), name);
+    }
     QLabel *credits() const { return label("lblScroll"); }
-    QTimer *timer() const { return window->findChild<QTimer *>("timScroll"); }
+    QTimer *timer() const { return kavrel::forms::control<QTimer>(window.get(), "timScroll"); }
 
     // One tick of the running scroll timer, delivered as the timer's own event.
     void tick(int count = 1) {
@@ -120,7 +127,6 @@ TEST_F(AboutWindow, ControlsStandWhereTheTablePutsThem) {
           Row{"lblUrlDev(3)", {339, 213}, kNormal, true},
           Row{"lblUrlDev(4)", {339, 231}, kNormal, true}}) {
         QLabel *l = label(row.name);
-        ASSERT_NE(l, nullptr) << row.name;
         EXPECT_EQ(l->pos(), row.pos) << row.name;
         EXPECT_EQ(foreColor(row.name), row.color) << row.name;
         EXPECT_FALSE(l->text().isEmpty()) << row.name;
@@ -383,21 +389,27 @@ TEST_F(AboutWindow, AltF4IsSwallowedOtherKeysPassOn) {
     public:
         bool eventFilter(QObject *, QEvent *e) override {
             if (e->type() == QEvent::KeyPress) {
-                keys.push_back(static_cast<QKeyEvent *>(e)->key());
+                const auto *key = static_cast<QKeyEvent *>(e);
+                // (QTest presses the modifier keys first, which pass on.)
+                if (key->key() != Qt::Key_Alt && key->key() != Qt::Key_Shift &&
+                    key->key() != Qt::Key_Control) {
+                    keys << QKeySequence(key->keyCombination()).toString();
+                }
             }
             return false;
         }
-        std::vector<int> keys;
+        QStringList keys;
     } spy;
     window->installEventFilter(&spy);
-    QTest::keyClick(window.get(), Qt::Key_F4, Qt::AltModifier);
-    EXPECT_TRUE(window->isVisible());
-    EXPECT_TRUE(timer()->isActive());
+    const Qt::KeyboardModifiers alt(Qt::AltModifier);
+    QTest::keyClick(window.get(), Qt::Key_F4, alt);
     QTest::keyClick(window.get(), Qt::Key_F4);
+    QTest::keyClick(window.get(), Qt::Key_F4, alt | Qt::ShiftModifier);
+    QTest::keyClick(window.get(), Qt::Key_F4, alt | Qt::ControlModifier);
+    QTest::keyClick(window.get(), Qt::Key_A, alt);
     QTest::keyClick(window.get(), Qt::Key_A);
-    // (QTest presses Alt itself first, which passes on.)
-    EXPECT_EQ(spy.keys, (std::vector<int>{Qt::Key_Alt, Qt::Key_F4, Qt::Key_A}));
-    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(spy.keys, (QStringList{"F4", "Alt+Shift+F4", "Ctrl+Alt+F4", "Alt+A", "A"}));
+    EXPECT_TRUE(window->isVisible()) << "no other key closes it either";
 }
 
 }  // namespace

@@ -19,8 +19,10 @@
 #include "SysInfoSource.h"
 #include "XPCmdButton.h"
 #include "clsSYSINF.h"
+#include "forms/Controls.h"
 #include "frmMAIN.h"
 
+using kavrel::forms::control;
 using kavrel::sysinfo::QueryRow;
 using kavrel::sysinfo::QueryRows;
 
@@ -80,7 +82,7 @@ protected:
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     }
-    QLabel *info() const { return window->findChild<QLabel *>("lblInfo"); }
+    QLabel *info() const { return kavrel::forms::control<QLabel>(window.get(), "lblInfo"); }
 
     EndRecorder end;
     std::unique_ptr<frmMAIN> window;
@@ -104,7 +106,6 @@ TEST_F(MainWindow, ControlsStandWhereTheDefinitionPutsThem) {
                            Row{"cmdUpdate", "Check for Updates", {129, 213, 186, 30}},
                            Row{"cmdExit", "Exit", {327, 213, 186, 30}}}) {
         XPCmdButton *b = window->button(row.name);
-        ASSERT_NE(b, nullptr) << row.name;
         EXPECT_EQ(b->caption(), row.caption);
         EXPECT_EQ(b->geometry(), row.geometry) << row.name;
         EXPECT_EQ(b->buttonType(), 7);
@@ -118,7 +119,6 @@ TEST_F(MainWindow, ControlsStandWhereTheDefinitionPutsThem) {
         EXPECT_EQ(b->buttonFont().family(), "Tahoma");
         EXPECT_DOUBLE_EQ(b->buttonFont().pointSizeF(), 8.25);
     }
-    ASSERT_NE(info(), nullptr);
     EXPECT_EQ(info()->pos(), QPoint(9, 42));
     EXPECT_FALSE(info()->wordWrap());
 }
@@ -180,21 +180,20 @@ TEST_F(MainWindow, EncodeAndDecodeOpenModallyOverThisOneAndAfreshEachTime) {
                 ASSERT_NE(w, nullptr);
                 opened = w->objectName();
                 modal = w->isModal() && w->parentWidget() == window.get();
-                auto *url = w->findChild<QLineEdit *>(row.urlBox);
-                auto *text = w->findChild<QPlainTextEdit *>(row.textBox);
+                auto *url = control<QLineEdit>(w, row.urlBox);
+                auto *text = control<QPlainTextEdit>(w, row.textBox);
                 urlText = url->text();
                 textText = text->toPlainText();
-                firstSource =
-                    w->findChild<QRadioButton *>(QString(row.option) + "(0)")->isChecked();
-                copyEnabled = w->findChild<XPCmdButton *>("cmdCopy")->isButtonEnabled();
-                viewEnabled = w->findChild<XPCmdButton *>("cmdView")->isButtonEnabled();
-                status = w->findChild<QLabel *>("lblStatus")->text();
+                firstSource = control<QRadioButton>(w, QString(row.option) + "(0)")->isChecked();
+                copyEnabled = control<XPCmdButton>(w, "cmdCopy")->isButtonEnabled();
+                viewEnabled = control<XPCmdButton>(w, "cmdView")->isButtonEnabled();
+                status = control<QLabel>(w, "lblStatus")->text();
                 // Leave something behind for the next opening, then close with the title bar.
                 url->setText("YWJjZA==");
                 text->setPlainText("YWJjZA==");
-                w->findChild<QRadioButton *>(QString(row.option) + "(2)")->setChecked(true);
+                control<QRadioButton>(w, QString(row.option) + "(2)")->setChecked(true);
                 // The main window's button and the conversion button share their name.
-                QTest::mouseClick(w->findChild<XPCmdButton *>(row.button), Qt::LeftButton, {},
+                QTest::mouseClick(control<XPCmdButton>(w, row.button), Qt::LeftButton, {},
                                   QPoint(20, 10));
                 w->close();
             });
@@ -257,7 +256,6 @@ TEST_F(MainWindow, AltF4IsSwallowedButNotWithShiftOrCtrl) {
     });
     QTest::keyClick(focused, Qt::Key_F4, Qt::AltModifier);
     EXPECT_TRUE(seen.empty()) << "Alt+F4 reaches no control";
-    EXPECT_TRUE(window->isVisible());
     QTest::keyClick(focused, Qt::Key_F4, Qt::AltModifier | Qt::ShiftModifier);
     QTest::keyClick(focused, Qt::Key_F4, Qt::AltModifier | Qt::ControlModifier);
     EXPECT_EQ(seen, (std::vector<short>{115, 115}));

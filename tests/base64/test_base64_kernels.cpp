@@ -3,6 +3,8 @@
 
 #include <QByteArray>
 #include <QString>
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -123,13 +125,51 @@ TEST_P(KernelTest, DecodesArbitraryBytesOfEveryLengthAsZeroBitsOutsideTheAlphabe
 
 INSTANTIATE_TEST_SUITE_P(Compiled, KernelTest, ::testing::ValuesIn(compiledKernels()), kernelName);
 
-TEST(KernelChoice, PortableIsForcedByTheEnvironment) {
-    const bool forced = qEnvironmentVariableIsSet("KAVREL_BASE64_PORTABLE") &&
-                        qEnvironmentVariable("KAVREL_BASE64_PORTABLE") != QLatin1String("0");
-    if (forced || avx2Kernels() == nullptr) {
-        EXPECT_EQ(&activeKernels(), &portableKernels());
+// The engine picks its loops once per process, so each choice is made in a fresh one:
+// started with KAVREL_BASE64_PORTABLE as given (nullptr: not set), it ends with the index
+// of the chosen set in compiledKernels(), or 99 for a set that is not there.
+[[noreturn]] void exitWithChoice(const char *value) {
+    if (value == nullptr) {
+        qunsetenv("KAVREL_BASE64_PORTABLE");
     } else {
-        EXPECT_EQ(&activeKernels(), avx2Kernels());
+        qputenv("KAVREL_BASE64_PORTABLE", value);
+    }
+    const std::vector<const Kernels *> all = compiledKernels();
+    const auto chosen = std::find(all.begin(), all.end(), &activeKernels());
+    std::exit(chosen == all.end() ? 99 : static_cast<int>(chosen - all.begin()));
+}
+
+int choiceWith(const char *value) {
+    int status = -1;
+    EXPECT_EXIT(
+        exitWithChoice(value),
+        [&status](int s) {
+            status = s;
+            return true;
+        },
+        "");
+    for (int i = 0; i < 100; ++i) {
+        if (::testing::ExitedWithCode(i)(status)) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+TEST(KernelChoice, FastestUnlessTheEnvironmentForcesThePortableLoops) {
+    // A re-run of this program, not a copy of this process: the copy would keep a choice
+    // already made here.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const int unforced = choiceWith(nullptr);
+    EXPECT_EQ(unforced, static_cast<int>(compiledKernels().size()) - 1)
+        << "the fastest set this CPU runs, which compiledKernels() lists last";
+    struct Row {
+        const char *value;
+        bool forced;
+    };
+    for (const Row &row :
+         {Row{"1", true}, Row{"yes", true}, Row{"00", true}, Row{"0", false}, Row{"", false}}) {
+        EXPECT_EQ(choiceWith(row.value), row.forced ? 0 : unforced) << '"' << row.value << '"';
     }
 }
 

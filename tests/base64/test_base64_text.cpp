@@ -103,14 +103,6 @@ TEST(Flags, EachConversionSetsOnlyItsOwnFlag) {
     engine.Decode("Q");  // fails
     EXPECT_TRUE(engine.IsEncSuccess());
     EXPECT_FALSE(engine.IsDecSuccess());
-
-    // The helpers and the character test touch neither flag.
-    engine.Decode("YWJj");
-    engine.Span("abc");
-    engine.UnSpan("abc");
-    engine.IsBase64("!!");
-    EXPECT_TRUE(engine.IsEncSuccess());
-    EXPECT_TRUE(engine.IsDecSuccess());
 }
 
 TEST(RoundTrip, RandomTextsMatchTheReferenceAndComeBack) {

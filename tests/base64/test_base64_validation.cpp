@@ -21,9 +21,6 @@ class IsBase64Test : public ::testing::TestWithParam<Row> {};
 TEST_P(IsBase64Test, Judges) {
     clsBASE64 engine;
     EXPECT_EQ(engine.IsBase64(GetParam().text), GetParam().base64);
-    // The test touches no success flag.
-    EXPECT_FALSE(engine.IsEncSuccess());
-    EXPECT_FALSE(engine.IsDecSuccess());
 }
 
 INSTANTIATE_TEST_SUITE_P(

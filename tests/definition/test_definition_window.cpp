@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QFile>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
@@ -20,8 +22,10 @@
 
 #include "OpenRecorder.h"
 #include "ProgramWindows.h"
+#include "QStringPrinter.h"
 #include "ShellHelpers.h"
 #include "XPCmdButton.h"
+#include "forms/Controls.h"
 #include "frmDEFINITION.h"
 
 using kavrel::test::OpenRecorder;
@@ -80,7 +84,9 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     }
     QTextBrowser *web() const { return window->webDef(); }
-    XPCmdButton *closeButton() const { return window->findChild<XPCmdButton *>("cmdClose"); }
+    XPCmdButton *closeButton() const {
+        return kavrel::forms::control<XPCmdButton>(window.get(), "cmdClose");
+    }
 
     QWidget owner;
     std::unique_ptr<frmDEFINITION> window;
@@ -108,7 +114,6 @@ TEST_F(DefinitionWindow, StandsAsItsTableSays) {
     EXPECT_EQ(web()->frameShape(), QFrame::NoFrame) << "the artwork frames it";
     EXPECT_TRUE(web()->isVisible());
     XPCmdButton *close = closeButton();
-    ASSERT_NE(close, nullptr);
     EXPECT_EQ(close->geometry(), QRect(441, 207, 70, 34));
     EXPECT_EQ(close->caption(), "Close");
     EXPECT_EQ(close->buttonType(), 7);
@@ -286,10 +291,34 @@ TEST_F(DefinitionWindow, KeepsNoHistory) {
     EXPECT_FALSE(web()->isBackwardAvailable());
 }
 
-TEST_F(DefinitionWindow, EscapeClosesAltF4DoesNot) {
+TEST_F(DefinitionWindow, AltF4IsSwallowedButNotWithShiftOrCtrl) {
     web()->setFocus();
-    QTest::keyClick(web(), Qt::Key_F4, Qt::AltModifier);
-    EXPECT_TRUE(window->isVisible());
+    // Watches the browser itself: it sees a key only after the window's key preview,
+    // an application-wide filter, has let it through.
+    class F4Spy : public QObject {
+    public:
+        bool eventFilter(QObject *, QEvent *event) override {
+            if (event->type() == QEvent::KeyPress) {
+                const auto *key = static_cast<QKeyEvent *>(event);
+                if (key->key() == Qt::Key_F4) {
+                    reached << QKeySequence(key->keyCombination()).toString();
+                }
+            }
+            return false;
+        }
+        QStringList reached;
+    } spy;
+    web()->installEventFilter(&spy);
+    for (const Qt::KeyboardModifiers mods :
+         {Qt::KeyboardModifiers(Qt::AltModifier), Qt::ShiftModifier | Qt::AltModifier,
+          Qt::ControlModifier | Qt::AltModifier}) {
+        QTest::keyClick(web(), Qt::Key_F4, mods);
+    }
+    EXPECT_EQ(spy.reached, (QStringList{"Alt+Shift+F4", "Ctrl+Alt+F4"}));
+}
+
+TEST_F(DefinitionWindow, EscapeClosesWhenTheBrowserHasTheFocus) {
+    web()->setFocus();
     QTest::keyClick(web(), Qt::Key_Escape);
     EXPECT_FALSE(window->isVisible());
 }
@@ -325,8 +354,8 @@ TEST(DefinitionWindowOpening, EachOpeningBuildsAFreshWindowShowingThePage) {
             documents.push_back(shown->webDef()->document());
             EXPECT_TRUE(shown->webDef()->document()->toPlainText().contains(
                 "Base64 is an encoding in wide use."));
-            QTest::mouseClick(shown->findChild<XPCmdButton *>("cmdClose"), Qt::LeftButton, {},
-                              QPoint(20, 10));
+            QTest::mouseClick(kavrel::forms::control<XPCmdButton>(shown, "cmdClose"),
+                              Qt::LeftButton, {}, QPoint(20, 10));
         });
         EXPECT_EQ(dlg.exec(), QDialog::Rejected);
     }

@@ -17,6 +17,7 @@
 #include "BeepRecorder.h"
 #include "WindowDriver.h"
 #include "XPCmdButton.h"
+#include "forms/Controls.h"
 
 namespace kavrel::test {
 
@@ -38,9 +39,7 @@ protected:
 
     template <class T>
     T *control(const QString &name) const {
-        T *found = window->template findChild<T *>(name);
-        EXPECT_NE(found, nullptr) << name.toStdString();
-        return found;
+        return forms::control<T>(window.get(), name);
     }
     XPCmdButton *button(const char *name) const {
         return control<XPCmdButton>(QLatin1String(name));

@@ -128,12 +128,17 @@ TEST_F(DecodeWindow, TabKeyWalksTheTabOrderAndTypesNoTab) {
     EXPECT_EQ(window->boxText(Source::Text), "QUJD");
 }
 
-TEST_F(DecodeWindow, EscapeAndAltF4LeaveTheWindowOpen) {
+TEST_F(DecodeWindow, EscapeLeavesTheWindowOpen) {
     click(urlBox());
     QTest::keyClick(urlBox(), Qt::Key_Escape);
-    QTest::keyClick(urlBox(), Qt::Key_F4, Qt::AltModifier);
     QTest::keyClick(window.get(), Qt::Key_Escape, Qt::ShiftModifier);
     EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(DecodeWindow, AltF4IsSwallowedButNotWithShiftOrCtrl) {
+    click(urlBox());
+    EXPECT_EQ(kavrel::test::altF4PressesReaching(urlBox()),
+              (QStringList{"Alt+Shift+F4", "Ctrl+Alt+F4"}));
 }
 
 TEST_F(DecodeWindow, PastedLinesDecodeFromTheUrlBox) {
@@ -160,19 +165,40 @@ TEST_F(DecodeWindow, OneCharacterIsCopiedOnceThenViewBeeps) {
     EXPECT_EQ(beep.beeps, 1);
 }
 
-// Typed text meets the engine only at Decode; a refusal empties the result.
-TEST_F(DecodeWindow, RefusedTextFailsAndDisablesCopyAndView) {
-    typeText("YWJjZA==");
-    click(button("cmdDecode"));
-    ASSERT_TRUE(button("cmdView")->isButtonEnabled());
-    textBox()->clear();
-    typeText("YWJjZ");  // not a whole number of groups
-    click(button("cmdDecode"));
-    EXPECT_EQ(status(), "TEXT Decoding failed!");
-    EXPECT_TRUE(stResult.isEmpty());
-    EXPECT_FALSE(button("cmdCopy")->isButtonEnabled());
-    EXPECT_FALSE(button("cmdView")->isButtonEnabled());
+struct FailureCase {
+    Source box;
+    const char *status;
+};
 
+// Typed text meets the engine only at Decode (a paste would refuse it); a refusal
+// empties the result.
+TEST_F(DecodeWindow, RefusedTextFailsAndDisablesCopyAndView) {
+    const FailureCase cases[] = {
+        {Source::Url, "URL Decoding failed!"},
+        {Source::Text, "TEXT Decoding failed!"},
+    };
+    for (const FailureCase &c : cases) {
+        const auto typeInBox = [&](const char *text) {
+            if (c.box == Source::Url) {
+                urlBox()->clear();
+                typeUrl(text);
+            } else {
+                textBox()->clear();
+                typeText(text);
+            }
+        };
+        typeInBox("YWJjZA==");
+        click(button("cmdDecode"));
+        ASSERT_TRUE(button("cmdView")->isButtonEnabled()) << c.status;
+        typeInBox("YWJjZ");  // not a whole number of groups
+        click(button("cmdDecode"));
+        EXPECT_EQ(status(), c.status);
+        EXPECT_TRUE(stResult.isEmpty()) << c.status;
+        EXPECT_FALSE(button("cmdCopy")->isButtonEnabled()) << c.status;
+        EXPECT_FALSE(button("cmdView")->isButtonEnabled()) << c.status;
+    }
+
+    urlBox()->clear();
     click(urlBox());
     QTest::keyClicks(urlBox(), "abc");
     click(button("cmdDecode"));

@@ -158,9 +158,11 @@ struct LengthCase {
     Source source;
     const char *text;
     bool beeps;
-    const char *status;
+    const char *status;  // of a conversion; none for a beep
 };
 
+// Each case follows a conversion from its own source, with Copy and View enabled: a beep
+// leaves the status line, the kept result and the buttons as that conversion left them.
 TEST_F(EncodeWindow, ShortInputBeepsAndChangesNothing) {
     const LengthCase cases[] = {
         {Source::Url, "abc", true, nullptr},
@@ -173,16 +175,39 @@ TEST_F(EncodeWindow, ShortInputBeepsAndChangesNothing) {
         window.reset();
         window = std::make_unique<frmENCODE>(&owner);
         ASSERT_TRUE(kavrel::test::showActive(window.get()));
-        const int beepsBefore = beep.beeps;
+        typeText("first");
+        click(button("cmdEncode"));
         if (c.source == Source::Url) {
+            typeUrl("first");
+            click(button("cmdEncode"));
+            urlBox()->clear();
             typeUrl(c.text);
         } else if (c.source == Source::Text) {
+            textBox()->clear();
             typeText(c.text);
+        } else {
+            fileBox()->setText("/a/b/c");
+            click(option(0));
+            answerModal<QFileDialog>([](QFileDialog *d) { kavrel::test::cancel(d); });
+            click(button("cmdEncode"));
+            fileBox()->clear();
         }
+        const QString statusBefore = status();
+        const QString resultBefore = stResult;
+        ASSERT_NE(statusBefore, kWaiting) << c.text;
+        ASSERT_TRUE(button("cmdCopy")->isButtonEnabled()) << c.text;
+        const int beepsBefore = beep.beeps;
         click(button("cmdEncode"));
         EXPECT_EQ(beep.beeps - beepsBefore, c.beeps ? 1 : 0) << c.text;
-        EXPECT_EQ(status(), c.beeps ? kWaiting : QString::fromUtf8(c.status)) << c.text;
-        EXPECT_EQ(button("cmdView")->isButtonEnabled(), !c.beeps) << c.text;
+        if (c.beeps) {
+            EXPECT_EQ(status(), statusBefore) << c.text;
+            EXPECT_EQ(stResult, resultBefore) << c.text;
+        } else {
+            EXPECT_EQ(status(), c.status) << c.text;
+            EXPECT_EQ(clsBASE64().Decode(stResult), c.text) << c.text;
+        }
+        EXPECT_TRUE(button("cmdCopy")->isButtonEnabled()) << c.text;
+        EXPECT_TRUE(button("cmdView")->isButtonEnabled()) << c.text;
     }
 }
 
@@ -239,14 +264,19 @@ TEST_F(EncodeWindow, TextPasteTakesFourCharactersOrMore) {
         {"", false},
     };
     for (const PasteCase &c : cases) {
+        // A conversion from the Url box first: choosing the Text source would undo it.
+        urlBox()->setText("first");
+        click(option(1));
+        click(button("cmdEncode"));
+        ASSERT_EQ(status(), "URL successfully Encoded!");
         putOnClipboard(QString::fromUtf8(c.clipboard));
         textBox()->setPlainText("before");
-        click(option(1));
         click(button("cmdTextPaste"));
         EXPECT_EQ(window->boxText(Source::Text), c.pasted ? c.clipboard : "") << c.clipboard;
         EXPECT_EQ(textBox()->hasFocus(), c.pasted) << c.clipboard;
         EXPECT_EQ(selected(), c.pasted ? 2 : 1) << c.clipboard;
-        EXPECT_EQ(status(), kWaiting);
+        EXPECT_EQ(status(), c.pasted ? kWaiting : "URL successfully Encoded!") << c.clipboard;
+        EXPECT_EQ(stResult.isEmpty(), c.pasted) << c.clipboard;
     }
 }
 
@@ -323,14 +353,19 @@ TEST_F(EncodeWindow, StatusLineCopiesItselfWhenClicked) {
     EXPECT_EQ(clipboardText(), "TEXT successfully Encoded!");
 }
 
-TEST_F(EncodeWindow, EscapeAndAltF4LeaveTheWindowOpen) {
+TEST_F(EncodeWindow, EscapeLeavesTheWindowOpenCloseCloses) {
     click(textBox());
     QTest::keyClick(textBox(), Qt::Key_Escape);
-    QTest::keyClick(textBox(), Qt::Key_F4, Qt::AltModifier);
     QTest::keyClick(window.get(), Qt::Key_Escape);
     EXPECT_TRUE(window->isVisible());
     click(button("cmdClose"));
     EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(EncodeWindow, AltF4IsSwallowedButNotWithShiftOrCtrl) {
+    click(textBox());
+    EXPECT_EQ(kavrel::test::altF4PressesReaching(textBox()),
+              (QStringList{"Alt+Shift+F4", "Ctrl+Alt+F4"}));
 }
 
 class EncodeFiles : public EncodeWindow {

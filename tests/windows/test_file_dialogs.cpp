@@ -5,9 +5,11 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTest>
+#include <memory>
 
 #include "DialogCentring.h"
 #include "ModalAnswer.h"
@@ -15,10 +17,15 @@
 #include "QStringPrinter.h"
 #include "TempDir.h"
 #include "WindowDriver.h"
+#include "XPCmdButton.h"
+#include "forms/Controls.h"
+#include "frmDECODE.h"
+#include "frmENCODE.h"
 #include "frmVIEW.h"
 #include "modCMDLG.h"
 
 using kavrel::dialogs::centredOrigin;
+using kavrel::forms::control;
 using kavrel::test::answerModal;
 using kavrel::test::TempDir;
 
@@ -132,6 +139,57 @@ TEST_F(FileDialogs, SaveAsksBeforeAnExistingFileIsChosen) {
         const QString chosen = modCMDLG::ShowSaveDialog("Save", kBase64Files, ".b64", "x.b64");
         EXPECT_TRUE(asked);
         EXPECT_EQ(chosen, answer == QMessageBox::Yes ? QDir::toNativeSeparators(existing) : "");
+    }
+}
+
+enum class Conversion { Encode, Decode };
+
+struct WindowDialogCase {
+    Conversion window;
+    const char *button;   // opens the dialog
+    const char *fileBox;  // given a path first, for the Save dialog; none for Browse
+    const char *title;
+    const char *filter;  // as the dialog shows it
+    const char *suffix;  // the default extension of a Save dialog
+};
+
+// The dialogs as the Encode and Decode windows open them.
+TEST_F(FileDialogs, EachWindowAsksWithItsOwnTitleFilterAndExtension) {
+    const WindowDialogCase cases[] = {
+        {Conversion::Encode, "cmdBrowse", nullptr, "Select File to Encode...", "All Files (*.*)",
+         nullptr},
+        {Conversion::Encode, "cmdEncode", "txtEncFile", "Save Encoded File As...",
+         "Base64 Encoded Files (*.b64)", "b64"},
+        {Conversion::Decode, "cmdBrowse", nullptr, "Select File to Decode...",
+         "Base64 Encoded Files (*.b64)", nullptr},
+        {Conversion::Decode, "cmdDecode", "txtDecFile", "Save Decoded File As...",
+         "All Files (*.*)", ""},
+    };
+    QWidget owner;
+    for (const WindowDialogCase &c : cases) {
+        std::unique_ptr<QWidget> window;
+        if (c.window == Conversion::Encode) {
+            window = std::make_unique<frmENCODE>(&owner);
+        } else {
+            window = std::make_unique<frmDECODE>(&owner);
+        }
+        ASSERT_TRUE(kavrel::test::showActive(window.get()));
+        if (c.fileBox != nullptr) {
+            control<QLineEdit>(window.get(), c.fileBox)->setText(dir.path("report.pdf"));
+        }
+        QString title, filter, suffix;
+        answerModal<QFileDialog>([&](QFileDialog *dialog) {
+            title = dialog->windowTitle();
+            filter = dialog->selectedNameFilter();
+            suffix = dialog->defaultSuffix();
+            kavrel::test::cancel(dialog);
+        });
+        kavrel::test::click(control<XPCmdButton>(window.get(), c.button));
+        EXPECT_EQ(title, c.title) << c.button;
+        EXPECT_EQ(filter, c.filter) << c.title;
+        if (c.suffix != nullptr) {
+            EXPECT_EQ(suffix, c.suffix) << c.title;
+        }
     }
 }
 

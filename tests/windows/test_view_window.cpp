@@ -16,10 +16,12 @@
 #include "WindowDriver.h"
 #include "XPCmdButton.h"
 #include "clsBASE64.h"
+#include "forms/Controls.h"
 #include "frmENCODE.h"
 #include "frmVIEW.h"
 
 using kavrel::stResult;
+using kavrel::forms::control;
 using kavrel::test::answerModal;
 using kavrel::test::click;
 
@@ -42,7 +44,7 @@ protected:
         viewer = std::make_unique<frmVIEW>(&owner);
         ASSERT_TRUE(kavrel::test::showActive(viewer.get()));
     }
-    QPlainTextEdit *box() const { return viewer->findChild<QPlainTextEdit *>("txtView"); }
+    QPlainTextEdit *box() const { return control<QPlainTextEdit>(viewer.get(), "txtView"); }
 
     QWidget owner;
     std::unique_ptr<frmVIEW> viewer;
@@ -52,7 +54,7 @@ TEST_F(ViewWindow, ShowsTheWholeResultReadOnlyWithTheFocus) {
     EXPECT_EQ(viewer->windowTitle(), "Result Viewer");
     EXPECT_EQ(viewer->size(), QSize(521, 251));
     EXPECT_EQ(box()->geometry(), QRect(6, 6, 508, 192));
-    EXPECT_EQ(viewer->findChild<XPCmdButton *>("cmdClose")->geometry(), QRect(441, 207, 70, 34));
+    EXPECT_EQ(control<XPCmdButton>(viewer.get(), "cmdClose")->geometry(), QRect(441, 207, 70, 34));
     EXPECT_EQ(box()->palette().color(QPalette::Base), QColor(0xFF, 0xC6, 0x7F));
     EXPECT_TRUE(box()->hasFocus());
     EXPECT_TRUE(box()->isReadOnly());
@@ -133,10 +135,13 @@ TEST_F(ViewWindow, EscapeWithAnyModifiersCloses) {
     }
 }
 
-TEST_F(ViewWindow, AltF4LeavesItOpenAndCloseCloses) {
-    QTest::keyClick(box(), Qt::Key_F4, Qt::AltModifier);
-    EXPECT_TRUE(viewer->isVisible());
-    click(viewer->findChild<XPCmdButton *>("cmdClose"));
+TEST_F(ViewWindow, AltF4IsSwallowedButNotWithShiftOrCtrl) {
+    EXPECT_EQ(kavrel::test::altF4PressesReaching(box()),
+              (QStringList{"Alt+Shift+F4", "Ctrl+Alt+F4"}));
+}
+
+TEST_F(ViewWindow, CloseButtonCloses) {
+    click(control<XPCmdButton>(viewer.get(), "cmdClose"));
     EXPECT_FALSE(viewer->isVisible());
 }
 
@@ -146,18 +151,18 @@ TEST(ViewFromEncode, OpensOwnedAndModalWithTheSameTextTwice) {
     QWidget owner;
     frmENCODE encode(&owner);
     ASSERT_TRUE(kavrel::test::showActive(&encode));
-    click(encode.findChild<QPlainTextEdit *>("txtEncText"));
-    QTest::keyClicks(encode.findChild<QPlainTextEdit *>("txtEncText"), "abcd");
-    click(encode.findChild<XPCmdButton *>("cmdEncode"));
+    click(control<QPlainTextEdit>(&encode, "txtEncText"));
+    QTest::keyClicks(control<QPlainTextEdit>(&encode, "txtEncText"), "abcd");
+    click(control<XPCmdButton>(&encode, "cmdEncode"));
     for (int opening = 0; opening < 2; ++opening) {
         QString shown;
         QWidget *viewerOwner = nullptr;
         answerModal<frmVIEW>([&](frmVIEW *v) {
-            shown = v->findChild<QPlainTextEdit *>("txtView")->toPlainText();
+            shown = control<QPlainTextEdit>(v, "txtView")->toPlainText();
             viewerOwner = v->parentWidget();
-            QTest::keyClick(v->findChild<QPlainTextEdit *>("txtView"), Qt::Key_Escape);
+            QTest::keyClick(control<QPlainTextEdit>(v, "txtView"), Qt::Key_Escape);
         });
-        click(encode.findChild<XPCmdButton *>("cmdView"));
+        click(control<XPCmdButton>(&encode, "cmdView"));
         EXPECT_EQ(shown, "YWJjZA==") << opening;
         EXPECT_EQ(viewerOwner, &encode);
     }
