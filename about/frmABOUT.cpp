@@ -302,11 +302,6 @@ void frmABOUT::mouseMoveEvent(QMouseEvent *event) {
     event->accept();
 }
 
-void frmABOUT::closeEvent(QCloseEvent *event) {
-    Form_QueryUnload();
-    QDialog::closeEvent(event);
-}
-
 void frmABOUT::Form_QueryUnload() {
     m_timScroll->stop();
 }

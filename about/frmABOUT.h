@@ -26,11 +26,10 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
+    void Form_QueryUnload() override;
 
 private:
     void Form_Load();
-    void Form_QueryUnload();
     void timScroll_Timer();
     void ResetLinkColors();
     void lblUrl_MouseMove();

@@ -19,18 +19,22 @@ void releaseHeldLock() {
 
 }  // namespace
 
-bool SingleInstance::acquire() {
-    lock_ = std::make_unique<QLockFile>(platform::lockFolder() + QLatin1String("/kavrelapp.lock"));
+SingleInstance::Start SingleInstance::acquire() {
+    const QString folder = platform::lockFolder();
+    if (folder.isEmpty()) {
+        return Start::NoOwnFolder;
+    }
+    lock_ = std::make_unique<QLockFile>(folder + QLatin1String("/kavrelapp.lock"));
     // A lock left by a crashed copy is taken over: QLockFile checks that its owner is gone.
     if (lock_->tryLock(0)) {
         heldLock = lock_.get();
         static const int registered = std::at_quick_exit(releaseHeldLock);
         static_cast<void>(registered);
-        return true;
+        return Start::Acquired;
     }
-    // Only a lock held by another copy stops this one; a folder that cannot take the lock
-    // file is no reason not to start.
-    return lock_->error() != QLockFile::LockFailedError;
+    // Only a lock held by another copy stops this one; a folder of the user's own that
+    // cannot take the lock file (a full disk) is no reason not to start.
+    return lock_->error() == QLockFile::LockFailedError ? Start::Running : Start::Acquired;
 }
 
 SingleInstance::~SingleInstance() {

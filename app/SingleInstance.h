@@ -11,8 +11,12 @@ class SingleInstance {
 public:
     ~SingleInstance();
 
-    // False when another copy holds the lock.
-    bool acquire();
+    enum class Start {
+        Acquired,     // this copy runs
+        Running,      // another copy holds the lock
+        NoOwnFolder,  // no folder of the user's own could hold the lock
+    };
+    Start acquire();
 
 private:
     std::unique_ptr<QLockFile> lock_;

@@ -9,6 +9,7 @@
 #include "ProductInfo.h"
 #include "ProgramWindows.h"
 #include "ShellHelpers.h"
+#include "WindowPlacement.h"
 #include "XPCmdButton.h"
 #include "clsSYSINF.h"
 #include "forms/Controls.h"
@@ -96,10 +97,9 @@ void frmMAIN::Form_Load() {
     info->setText(machineDescription(m_sysInfo->cOsName, m_sysInfo->cOsSpName, m_sysInfo->cOsType,
                                      m_sysInfo->cOsCpu, m_sysInfo->cOsGpu, m_sysInfo->cOsMem));
     info->adjustSize();
-    // Centred on the screen it first appears on.
+    // Centred by its frame on the screen it first appears on.
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.center() - QPoint(width() / 2, height() / 2));
+        centreFrameIn(this, screen->availableGeometry());
     }
 }
 
@@ -129,6 +129,10 @@ void frmMAIN::cmdUpdate_Click() {
 }
 
 void frmMAIN::closeEvent(QCloseEvent *event) {
+    if (forms::isWindowManagerAltF4(event)) {
+        event->ignore();
+        return;
+    }
     // The close box and the system menu's Close end the program like Exit does.
     event->accept();
     Form_Unload();

@@ -2,6 +2,10 @@
 
 #include <QApplication>
 #include <QDir>
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "ProductInfo.h"
 #include "ProgramFont.h"
@@ -12,6 +16,29 @@
 #include "platform/PlatformProcess.h"
 
 namespace kavrel {
+namespace {
+
+// Without a display Qt ends the start with a fatal message and a core dump. The program
+// ends instead with one line and status 1, as a desktop tool started where there is no
+// desktop should; what Qt says while it starts is held back until it has started.
+bool startingWindowSystem = false;
+QtMessageHandler previousHandler = nullptr;
+std::vector<std::pair<QtMsgType, QString>> heldMessages;
+
+void windowSystemStartMessages(QtMsgType type, const QMessageLogContext &context,
+                               const QString &message) {
+    if (!startingWindowSystem) {
+        previousHandler(type, context, message);
+        return;
+    }
+    if (type == QtFatalMsg) {
+        std::fputs("kavrelapp: no display: the window system cannot be reached\n", stderr);
+        std::quick_exit(1);
+    }
+    heldMessages.emplace_back(type, message);
+}
+
+}  // namespace
 
 QString withTrailingSeparator(const QString &folder) {
     const QChar separator = QDir::separator();
@@ -28,8 +55,16 @@ QString ExecutablePath() {
 
 int KavrelMain(int argc, char *argv[]) {
     SingleInstance instance;
-    if (!instance.acquire()) {
-        return 0;
+    switch (instance.acquire()) {
+        case SingleInstance::Start::Acquired:
+            break;
+        case SingleInstance::Start::Running:
+            return 0;
+        case SingleInstance::Start::NoOwnFolder:
+            // Without a lock of its own the program could not tell a second copy.
+            std::fputs("kavrelapp: no folder of this user's own for the single-instance lock\n",
+                       stderr);
+            return 1;
     }
     const StartAction action = startActionFor(platform::argumentText(argc, argv));
     if (action != StartAction::ShowMainWindow) {
@@ -45,7 +80,17 @@ int KavrelMain(int argc, char *argv[]) {
         return 0;
     }
     int qtArgc = 1;
+    startingWindowSystem = true;
+    previousHandler = qInstallMessageHandler(windowSystemStartMessages);
     QApplication app(qtArgc, argv);
+    startingWindowSystem = false;
+    qInstallMessageHandler(previousHandler);
+    for (const auto &[type, message] : heldMessages) {
+        previousHandler(type, QMessageLogContext(), message);
+    }
+    heldMessages.clear();
+    // Docks and task bars match the windows (class "kavrelapp") to the launcher and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("kavrel"));
     registerProgramFont();
     frmMAIN main;
     main.show();

@@ -154,6 +154,12 @@ void XPCmdButton::Redraw(int curStat, bool Force) {
     if (m_hasFocus) {
         m_hasFocus = m_showFocusRect;
     }
+    // The hover face keeps its bold caption also when something else redraws it while
+    // the mouse is over the button (the focus coming or going, a colour set).
+    const bool boldForHover = curStat == 1 && hover() && m_hoverFontBold && !m_surface.bold();
+    if (boldForHover) {
+        m_surface.setBold(true);
+    }
     m_surface.clear(m_palette.face);
     const FaceInput in{m_buttonType,       m_palette,       m_caption,          m_surface.width(),
                        m_surface.height(), m_textRect,      m_offsetTextRect,   m_focusRect,
@@ -165,6 +171,9 @@ void XPCmdButton::Redraw(int curStat, bool Force) {
         }
     } else {
         drawDisabledFace(m_surface, in);
+    }
+    if (boldForHover) {
+        m_surface.setBold(false);
     }
     m_hasFocus = hadFocus;
     ++m_drawingCount;
@@ -279,6 +288,7 @@ void XPCmdButton::clickSteps() {
         return;
     }
     QPointer<XPCmdButton> self(this);
+    releaseHoverGrab();
     emit Click();
     if (self && m_pressPending) {
         Redraw(2, false);
@@ -393,6 +403,7 @@ void XPCmdButton::TimedPress() {
     m_pressPending = false;
     // Keyboard activation does not depend on which mouse button was pressed last.
     if (m_enabled) {
+        releaseHoverGrab();
         emit Click();
         if (!self) {
             return;
@@ -413,6 +424,16 @@ void XPCmdButton::stopHovering() {
         m_surface.setBold(m_savedFontBold);
         RestoreWidth();
         releaseMouse();
+    }
+}
+
+// A Click handler may run long (a paste of megabytes): the pointer goes back to the
+// window system before it runs, so no other program waits on the hover's grab. The next
+// move over the button takes it again.
+void XPCmdButton::releaseHoverGrab() {
+    if (QWidget::mouseGrabber() == this) {
+        releaseMouse();
+        QGuiApplication::sync();
     }
 }
 

@@ -132,6 +132,7 @@ private:
     void drawHoverFace();
     void stopHovering();
     void grabForHover();
+    void releaseHoverGrab();
     void pressSteps(short button, short shift, float x, float y);
     void releaseSteps(short button, short shift, float x, float y);
     void clickSteps();

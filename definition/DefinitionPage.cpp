@@ -1,4 +1,5 @@
 // LoadDefinitionPage and the rule for the page's links.
+#include <QEvent>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QUrl>
@@ -22,12 +23,28 @@ bool opensInShell(const QString &href) {
 
 }  // namespace kavrel::definition
 
+namespace {
+
+// A double click on the page does nothing: no word or link is left selected.
+class DoubleClickBlocker : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override {
+        return event->type() == QEvent::MouseButtonDblClick;
+    }
+};
+
+}  // namespace
+
 void LoadDefinitionPage(frmDEFINITION *window) {
     QTextBrowser *web = window->webDef();
     const QString address = kavrel::definition::pageAddress();
     web->setOpenLinks(false);
     web->setOpenExternalLinks(false);
     web->setContextMenuPolicy(Qt::NoContextMenu);
+    web->viewport()->installEventFilter(new DoubleClickBlocker(web));
     // The window's artwork draws the frame round the page.
     web->setFrameShape(QFrame::NoFrame);
     web->setSearchPaths({});

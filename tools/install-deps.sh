@@ -6,12 +6,13 @@ set -euo pipefail
 
 packages=(
     cmake ninja-build g++ pkg-config
-    qt6-base-dev libgl-dev
+    qt6-base-dev libgl-dev libxcb1-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
     coreutils time
     fonts-wine pci.ids
     g++-mingw-w64-x86-64 wine wine64
+    xvfb openbox xdotool x11-utils desktop-file-utils
 )
 
 missing=()

@@ -340,11 +340,6 @@ void ConversionWindow::dropEvent(QDropEvent *event) {
     selectSource(Source::File);
 }
 
-void ConversionWindow::closeEvent(QCloseEvent *event) {
-    Form_QueryUnload();
-    OwnedWindow::closeEvent(event);
-}
-
 void ConversionWindow::Form_QueryUnload() {
     modCMDLG::RemoveDialogHook();
     m_objBase64.reset();

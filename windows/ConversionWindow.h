@@ -50,9 +50,9 @@ protected:
     // The shortest kept result that Copy puts on the clipboard.
     virtual qsizetype shortestCopy() const = 0;
 
+    void Form_QueryUnload() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
 
@@ -67,7 +67,6 @@ private:
     void cmdCopy_Click();
     void cmdView_Click();
     void lblStatus_Click();
-    void Form_QueryUnload();
     void setBoxText(Source box, const QString &text);
     void setResultButtons(bool enabled);
     XPCmdButton *button(const char *name) const;

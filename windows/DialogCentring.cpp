@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <cmath>
 
+#include "WindowPlacement.h"
 #include "forms/FormDefinition.h"
 
 namespace kavrel::dialogs {
@@ -26,7 +27,7 @@ int roundHalfToEven(double value) {
 void centre(QWidget *dialog) {
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->geometry();
-        dialog->move(area.topLeft() + centredOrigin(area.size(), dialog->frameGeometry().size()));
+        moveFrameTo(dialog, area.topLeft() + centredOrigin(area.size(), framedSize(dialog)));
     }
 }
 

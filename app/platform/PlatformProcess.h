@@ -13,7 +13,8 @@ QString argumentText(int argc, char *argv[]);
 // ".exe" on Windows, the file name itself elsewhere (it has no suffix).
 QString executableName();
 
-// A folder of the current user's own for the single-instance lock.
+// A folder of the current user's own for the single-instance lock; "" when there is
+// none that only this user can write to.
 QString lockFolder();
 
 }  // namespace kavrel::platform

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <functional>
 
+class QCloseEvent;
 class QKeyEvent;
 class QWidget;
 
@@ -26,6 +27,12 @@ private:
 
 // Alt without Shift or Ctrl, with F4.
 bool isAltF4(const QKeyEvent *event);
+
+// A close request of the window manager's that comes while Alt alone is held, or right
+// after Alt alone went down with no other key since: its Alt+F4, whose F4 the program
+// never sees. The close box and the window menu's Close are used without Alt; the
+// program's own close() is no request of the manager's.
+bool isWindowManagerAltF4(const QCloseEvent *event);
 
 // Gives the window the key preview of a window that Escape closes, whatever modifiers
 // are held (Alt+F4 still does nothing).

@@ -1,9 +1,12 @@
 #include "forms/OwnedWindow.h"
 
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
 
 #include "ShellHelpers.h"
+#include "WindowPlacement.h"
+#include "forms/KeyPreview.h"
 
 namespace kavrel::forms {
 
@@ -15,11 +18,11 @@ Qt::WindowFlags ownedWindowFlags() {
 void centreOnOwner(QWidget *window) {
     QRect area;
     if (const QWidget *owner = window->parentWidget()) {
-        area = owner->window()->geometry();
+        area = owner->window()->frameGeometry();
     } else if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         area = screen->availableGeometry();
     }
-    window->move(area.center() - QPoint(window->width() / 2, window->height() / 2));
+    centreFrameIn(window, area);
 }
 
 OwnedWindow::OwnedWindow(QWidget *owner, ProgramWindow slot, const WindowDef &window,
@@ -32,6 +35,15 @@ OwnedWindow::OwnedWindow(QWidget *owner, ProgramWindow slot, const WindowDef &wi
     registerProgramWindow(slot, this);
     // The size is fixed by the definition, so the place is known now.
     centreOnOwner(this);
+}
+
+void OwnedWindow::closeEvent(QCloseEvent *event) {
+    if (isWindowManagerAltF4(event)) {
+        event->ignore();
+        return;
+    }
+    Form_QueryUnload();
+    QDialog::closeEvent(event);
 }
 
 }  // namespace kavrel::forms

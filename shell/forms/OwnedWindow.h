@@ -15,7 +15,7 @@ namespace kavrel::forms {
 // maximise box.
 Qt::WindowFlags ownedWindowFlags();
 
-// Centres the window on its owner (on the primary screen when it has none).
+// Centres the window's frame on its owner's (on the primary screen when it has none).
 void centreOnOwner(QWidget *window);
 
 class OwnedWindow : public QDialog {
@@ -25,6 +25,12 @@ protected:
     // Builds the window from its definition with its controls, under its registry slot.
     OwnedWindow(QWidget *owner, ProgramWindow slot, const WindowDef &window,
                 std::span<const ControlDef> controls);
+
+    // What the window does when it is about to close, before it goes.
+    virtual void Form_QueryUnload() {}
+
+    // The window manager's Alt+F4 leaves the window open; any other close unloads it.
+    void closeEvent(QCloseEvent *event) override;
 };
 
 }  // namespace kavrel::forms

@@ -1,6 +1,6 @@
 // The real kavrelapp started as a user or a script starts it: the firewall switches end
-// at once without a window or output; anything else opens the main window; a second
-// copy ends at once.
+// at once without a window or output; a second copy ends at once. That anything else
+// shows the main window is seen on a real desktop (tests/desktop).
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -58,17 +58,6 @@ TEST_F(Kavrelapp, SwitchesPrintNothingWithoutARuntimeFolderEither) {
     EXPECT_TRUE(process.readAllStandardOutput().isEmpty());
     const QByteArray err = process.readAllStandardError();
     EXPECT_TRUE(err.isEmpty()) << err.data();
-}
-
-TEST_F(Kavrelapp, AnythingElseOpensTheMainWindow) {
-    for (const QStringList &args :
-         {QStringList{}, QStringList{"-fadd", "-frem"}, QStringList{"/fadd"}}) {
-        QProcess process;
-        start(process, args);
-        EXPECT_FALSE(process.waitForFinished(1500))
-            << "still running with its window: " << args.join(' ').toStdString();
-        stop(process);
-    }
 }
 
 TEST_F(Kavrelapp, ASecondCopyEndsAtOnceWhateverItIsAsked) {

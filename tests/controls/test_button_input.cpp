@@ -2,6 +2,8 @@
 // clicks of each mouse button, the Space key, the access key and the arrow keys.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QAccessible>
 #include <QApplication>
 #include <QDialog>
@@ -326,6 +328,42 @@ TEST_F(ButtonInput, ArrowKeysMoveTheFocusAndStillRaiseKeyDown) {
     QTest::keyClick(second, Qt::Key_Up);
     EXPECT_EQ(QApplication::focusWidget(), button);
     EXPECT_EQ(r.keyDowns, (std::vector<short>{39, 40, 37, 38}));
+}
+
+// Whatever redraws a hovered button draws the whole hover look, bold caption and sunken
+// edges, until the mouse leaves.
+TEST_F(ButtonInput, AForcedRedrawWhileHoveredKeepsTheWholeHoverLook) {
+    struct Row {
+        const char *name;
+        std::function<void(XPCmdButton *)> redraw;
+    };
+    const Row rows[] = {
+        {"focus in", [](XPCmdButton *b) { b->setFocus(); }},
+        {"focus in and out",
+         [](XPCmdButton *b) {
+             b->setFocus();
+             b->clearFocus();
+         }},
+        {"a colour set", [](XPCmdButton *b) { b->setBackColor(b->backColor()); }},
+        {"a right click",
+         [](XPCmdButton *b) {
+             QTest::mouseClick(b, Qt::RightButton, Qt::NoModifier, QPoint(50, 15));
+         }},
+    };
+    int step = 0;
+    for (const Row &row : rows) {
+        button->clearFocus();
+        // Every move to a new place: a move to where the pointer is would not arrive.
+        ++step;
+        QTest::mouseMove(&host.window(), QPoint(600 - step, 450));
+        QTest::mouseMove(button, QPoint(50 + step, 15));
+        ASSERT_EQ(button->currentState(), 1) << row.name;
+        const QImage hovered = button->surface();
+        const int drawn = button->drawingCount();
+        row.redraw(button);
+        EXPECT_GT(button->drawingCount(), drawn) << row.name << " redraws";
+        EXPECT_EQ(button->surface(), hovered) << row.name;
+    }
 }
 
 TEST_F(ButtonInput, FocusRedrawsTheCurrentState) {

@@ -1,12 +1,29 @@
 // Linux: arguments from argv, the lock in the user's runtime folder.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 
 #include "PlatformProcess.h"
 
 namespace kavrel::platform {
+namespace {
+
+// Made with mode 0700 when missing, and taken only when it is a folder (not a link to
+// one) that this user owns and nobody else may enter.
+bool privateFolder(const QString &path) {
+    const QByteArray name = QFile::encodeName(path);
+    ::mkdir(name.constData(), 0700);
+    struct stat st {};
+    return ::lstat(name.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
+           (st.st_mode & 077) == 0;
+}
+
+}  // namespace
 
 QString argumentText(int argc, char *argv[]) {
     QStringList arguments;
@@ -27,10 +44,17 @@ QString lockFolder() {
     if (!runtime.isEmpty() && QFileInfo(runtime).isDir() && QFileInfo(runtime).isWritable()) {
         return runtime;
     }
-    const QString own = QDir::tempPath() + QStringLiteral("/kavrel-") +
-                        QString::number(qHash(QDir::homePath()), 16);
-    QDir().mkpath(own);
-    return own;
+    // A shared temporary folder: the name is taken first, then checked to be ours alone,
+    // so that another user who made it first cannot hold the lock for us.
+    const QString shared =
+        QDir::tempPath() + QStringLiteral("/kavrel-") + QString::number(::geteuid());
+    if (privateFolder(shared)) {
+        return shared;
+    }
+    const QString cache = QDir::homePath() + QStringLiteral("/.cache");
+    QDir().mkpath(cache);
+    const QString own = cache + QStringLiteral("/kavrel");
+    return privateFolder(own) ? own : QString();
 }
 
 }  // namespace kavrel::platform

@@ -1,0 +1,378 @@
+// kavrelapp on a real desktop: Xvfb with openbox, the real process, real X input. What a
+// window manager or the X server decides (close requests, frames, grabs, the selection)
+// is only seen here; the offscreen tests cover the rest.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMouseEvent>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+#include <cstdio>
+#include <functional>
+
+#include "DesktopSession.h"
+
+using namespace kavrel::desktop;
+
+namespace {
+
+DesktopSession *session = nullptr;
+
+// Middles of controls in their windows' own areas, from the definition tables (twips / 15).
+constexpr QPoint kMainEncode{222, 144};
+constexpr QPoint kMainDecode{420, 144};
+constexpr QPoint kMainDefinition{222, 186};
+constexpr QPoint kMainAbout{420, 186};
+constexpr QPoint kMainExit{420, 228};
+constexpr QPoint kBrowse{474, 26};
+constexpr QPoint kUrlPaste{474, 56};
+constexpr QPoint kTextBox{248, 125};
+constexpr QPoint kConvert{110, 224};
+constexpr QPoint kView{362, 224};
+constexpr QPoint kFirstPageWord{40, 20};  // "Base64" at the start of the definition page
+
+const QString kMain = QStringLiteral("Kavrel");
+const QString kEncode = QStringLiteral("Encode (Normal to Base64)");
+const QString kDecode = QStringLiteral("Decode (Base64 to Normal)");
+
+// Centres agree to a pixel: halves round either way.
+void expectCentredOn(const QRect &inner, const QRect &outer, const char *what) {
+    SCOPED_TRACE(QStringLiteral("%1,%2 %3x%4 in %5,%6 %7x%8")
+                     .arg(inner.x())
+                     .arg(inner.y())
+                     .arg(inner.width())
+                     .arg(inner.height())
+                     .arg(outer.x())
+                     .arg(outer.y())
+                     .arg(outer.width())
+                     .arg(outer.height())
+                     .toStdString());
+    const QPoint gap =
+        (outer.topLeft() - inner.topLeft()) + (outer.bottomRight() - inner.bottomRight());
+    EXPECT_LE(std::abs(gap.x()), 1) << what << ": left and right margins differ by " << gap.x();
+    EXPECT_LE(std::abs(gap.y()), 1) << what << ": top and bottom margins differ by " << gap.y();
+}
+
+void pause(int ms) {
+    QTest::qWait(ms);
+}
+
+class Desktop : public ::testing::Test {
+protected:
+    // Starts kavrelapp and waits for its main window.
+    Window startMain(App &app) {
+        std::optional<Window> main = waitForWindow(kMain);
+        if (!main) {
+            ADD_FAILURE() << "the main window never appeared; kavrelapp said: "
+                          << app.process().readAllStandardError().toStdString();
+            return {};
+        }
+        return *main;
+    }
+    Window open(const Window &from, QPoint button, const QString &title) {
+        click(from, button);
+        std::optional<Window> window = waitForWindow(title);
+        if (!window) {
+            ADD_FAILURE() << "the window \"" << title.toStdString() << "\" never appeared";
+            return {};
+        }
+        return *window;
+    }
+};
+
+TEST_F(Desktop, MainAndOwnedWindowsAndFileDialogsAreCentredByTheirFrames) {
+    App app(session->display());
+    const Window main = startMain(app);
+    ASSERT_FALSE(main.id.isEmpty());
+    expectCentredOn(main.outer(), QRect(0, 0, DesktopSession::kWidth, DesktopSession::kHeight),
+                    "main window on the screen");
+    const Window encode = open(main, kMainEncode, kEncode);
+    ASSERT_FALSE(encode.id.isEmpty());
+    expectCentredOn(encode.outer(), main.outer(), "Encode window on the main window");
+    const Window dialog = open(encode, kBrowse, QStringLiteral("Select File to Encode..."));
+    ASSERT_FALSE(dialog.id.isEmpty());
+    expectCentredOn(dialog.outer(), QRect(0, 0, DesktopSession::kWidth, DesktopSession::kHeight),
+                    "file dialog on the screen");
+    keys(dialog, {QStringLiteral("Escape")});
+    EXPECT_TRUE(waitUntilGone(QStringLiteral("Select File to Encode...")));
+}
+
+struct CloseRow {
+    const char *name;
+    // Opens the window from the main window; returns it.
+    std::function<Window(Desktop &, const Window &)> open;
+    QString title;
+};
+
+// The window manager's Alt+F4 leaves each window open; its close box still closes it.
+TEST_F(Desktop, AltF4LeavesEveryWindowOpenTheCloseBoxClosesIt) {
+    App app(session->display());
+    const Window main = startMain(app);
+    ASSERT_FALSE(main.id.isEmpty());
+    const QPoint buttons[] = {kMainEncode, kMainDecode, kMainDefinition, kMainAbout};
+    const QString titles[] = {kEncode, kDecode, QStringLiteral("Base64 Definition"),
+                              QStringLiteral("About...")};
+    for (std::size_t i = 0; i < std::size(titles); ++i) {
+        click(main, buttons[i]);
+        const std::optional<Window> window = waitForWindow(titles[i]);
+        ASSERT_TRUE(window) << titles[i].toStdString() << " never appeared";
+        altF4(*window);
+        pause(500);
+        EXPECT_EQ(windowsTitled(titles[i]), 1) << "Alt+F4 closed " << titles[i].toStdString();
+        clickCloseBox(*window);
+        EXPECT_TRUE(waitUntilGone(titles[i])) << "the close box left " << titles[i].toStdString();
+    }
+    // The viewer, over an Encode window with a result to show.
+    click(main, kMainEncode);
+    const std::optional<Window> encode = waitForWindow(kEncode);
+    ASSERT_TRUE(encode);
+    click(*encode, kTextBox);
+    tool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"),
+                                     QStringLiteral("20"), QStringLiteral("some text")});
+    click(*encode, kConvert);
+    click(*encode, kView);
+    const std::optional<Window> viewer = waitForWindow(QStringLiteral("Result Viewer"));
+    ASSERT_TRUE(viewer) << "the viewer never appeared";
+    altF4(*viewer);
+    pause(500);
+    EXPECT_EQ(windowsTitled(QStringLiteral("Result Viewer")), 1) << "Alt+F4 closed the viewer";
+    clickCloseBox(*viewer);
+    EXPECT_TRUE(waitUntilGone(QStringLiteral("Result Viewer")));
+    clickCloseBox(*encode);
+    EXPECT_TRUE(waitUntilGone(kEncode));
+    // And the main window: Alt+F4 does not end the program, its close box does.
+    altF4(main);
+    pause(500);
+    EXPECT_EQ(app.process().state(), QProcess::Running) << "Alt+F4 ended the program";
+    clickCloseBox(main);
+    EXPECT_EQ(app.waitForEnd(), 0);
+}
+
+// A window of the test's own that counts the clicks it gets: another program on the
+// same desktop.
+class ClickCounter : public QWidget {
+public:
+    int presses = 0;
+
+protected:
+    void mousePressEvent(QMouseEvent *) override { ++presses; }
+};
+
+// A Paste of megabytes runs for a while: meanwhile the rest of the desktop keeps its mouse.
+TEST_F(Desktop, AButtonHoldsNoPointerGrabWhileItsClickRuns) {
+    ClickCounter other;
+    other.setWindowTitle(QStringLiteral("another program"));
+    other.setGeometry(20, 40, 120, 80);
+    other.setAttribute(Qt::WA_ShowWithoutActivating);
+    other.show();
+    const std::optional<Window> otherWindow = waitForWindow(QStringLiteral("another program"));
+    ASSERT_TRUE(otherWindow);
+
+    App app(session->display());
+    const Window main = startMain(app);
+    ASSERT_FALSE(main.id.isEmpty());
+    const Window encode = open(main, kMainEncode, kEncode);
+    ASSERT_FALSE(encode.id.isEmpty());
+    ASSERT_FALSE(encode.outer().intersects(otherWindow->outer()));
+    QGuiApplication::clipboard()->setText(QStringLiteral("http://example.org/") +
+                                          QString(32 << 20, u'a'));
+    // Over the button, then a click: the paste runs while this process serves the text.
+    tool(QStringLiteral("xdotool"),
+         {QStringLiteral("mousemove"), QString::number(encode.inner.x() + kUrlPaste.x()),
+          QString::number(encode.inner.y() + kUrlPaste.y()), QStringLiteral("sleep"),
+          QStringLiteral("0.3"), QStringLiteral("click"), QStringLiteral("1")});
+    pause(200);
+    // Meanwhile the user clicks into another program.
+    QProcess user;
+    user.start(QStringLiteral("xdotool"),
+               {QStringLiteral("mousemove"), QString::number(otherWindow->inner.center().x()),
+                QString::number(otherWindow->inner.center().y()), QStringLiteral("click"),
+                QStringLiteral("1")});
+    QElapsedTimer clock;
+    clock.start();
+    while (other.presses == 0 && clock.elapsed() < 3000) {
+        pause(20);  // the clipboard is served meanwhile
+    }
+    user.waitForFinished();
+    EXPECT_EQ(other.presses, 1) << "the other program never got its click";
+    EXPECT_LT(clock.elapsed(), 1000) << "the other program got its click only after the paste";
+}
+
+TEST_F(Desktop, AnythingButASwitchShowsTheMainWindow) {
+    for (const QStringList &args : {QStringList{}, QStringList{"-fadd", "-frem"},
+                                    QStringList{"/fadd"}, QStringList{"-faddx"}}) {
+        App app(session->display(), args);
+        EXPECT_TRUE(waitForWindow(kMain)) << "no main window for: " << args.join(' ').toStdString();
+        app.process().kill();
+        app.waitForEnd();
+        ASSERT_TRUE(waitUntilGone(kMain));
+    }
+}
+
+TEST_F(Desktop, OneCopyAtATimeAndAKilledOneIsTakenOver) {
+    App first(session->display());
+    const Window main = startMain(first);
+    ASSERT_FALSE(main.id.isEmpty());
+    QProcess second;
+    second.setProcessEnvironment(
+        App::environment(session->display(), first.runtimeFolder(), QDir::tempPath()));
+    second.start(QStringLiteral(KAVRELAPP_PATH), {});
+    ASSERT_TRUE(second.waitForFinished(10000));
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_TRUE(second.readAllStandardError().isEmpty());
+    EXPECT_EQ(windowsTitled(kMain), 1);
+
+    first.process().kill();
+    first.waitForEnd();
+    ASSERT_TRUE(waitUntilGone(kMain));
+    QProcess third;
+    third.setProcessEnvironment(
+        App::environment(session->display(), first.runtimeFolder(), QDir::tempPath()));
+    third.start(QStringLiteral(KAVRELAPP_PATH), {});
+    EXPECT_TRUE(waitForWindow(kMain)) << "the lock of the killed copy was not taken over";
+    third.kill();
+    third.waitForFinished();
+}
+
+TEST_F(Desktop, EscapeAndExitEndWithStatusZeroAndGiveTheLockBack) {
+    struct Row {
+        const char *name;
+        std::function<void(const Window &)> end;
+    };
+    const Row rows[] = {
+        {"Escape", [](const Window &main) { keys(main, {QStringLiteral("Escape")}); }},
+        {"Exit", [](const Window &main) { click(main, kMainExit); }},
+    };
+    for (const Row &row : rows) {
+        App app(session->display());
+        const Window main = startMain(app);
+        ASSERT_FALSE(main.id.isEmpty()) << row.name;
+        EXPECT_TRUE(QFile::exists(app.runtimeFolder() + QStringLiteral("/kavrelapp.lock")));
+        row.end(main);
+        EXPECT_EQ(app.waitForEnd(), 0) << row.name;
+        EXPECT_FALSE(QFile::exists(app.runtimeFolder() + QStringLiteral("/kavrelapp.lock")))
+            << row.name;
+        ASSERT_TRUE(waitUntilGone(kMain));
+    }
+}
+
+TEST(NoDisplay, EndsWithStatusOneAndOneLine) {
+    QProcess app;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    const QTemporaryDir runtime;
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    app.setProcessEnvironment(environment);
+    app.start(QStringLiteral(KAVRELAPP_PATH), {});
+    ASSERT_TRUE(app.waitForFinished(10000));
+    EXPECT_EQ(app.exitStatus(), QProcess::NormalExit) << "no crash, no core dump";
+    EXPECT_EQ(app.exitCode(), 1);
+    const QByteArray said = app.readAllStandardError();
+    EXPECT_EQ(said.count('\n'), 1) << said.toStdString();
+    EXPECT_TRUE(said.contains("no display")) << said.toStdString();
+    // A switch run needs no display and stays silent.
+    app.start(QStringLiteral(KAVRELAPP_PATH), {QStringLiteral("-fadd")});
+    ASSERT_TRUE(app.waitForFinished(10000));
+    EXPECT_EQ(app.exitCode(), 0);
+    EXPECT_TRUE(app.readAllStandardError().isEmpty());
+}
+
+// Without a runtime folder the lock goes to a shared temporary folder: one that another
+// user made first is not used, so that user cannot turn single instance off.
+TEST_F(Desktop, ASharedLockFolderOfAnotherUserIsNotUsed) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "making a folder for another user needs root";
+    }
+    const QTemporaryDir temp;
+    const QTemporaryDir home;
+    const QString taken = temp.filePath(QStringLiteral("kavrel-%1").arg(::geteuid()));
+    ASSERT_EQ(::mkdir(QFile::encodeName(taken).constData(), 0777), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(taken).constData(), 0777), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(taken).constData(), 12345, 12345), 0);
+    QProcessEnvironment environment = App::environment(session->display(), QString(), home.path());
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    environment.insert(QStringLiteral("TMPDIR"), temp.path());
+    QProcess first;
+    first.setProcessEnvironment(environment);
+    first.start(QStringLiteral(KAVRELAPP_PATH), {});
+    ASSERT_TRUE(waitForWindow(kMain));
+    EXPECT_TRUE(QDir(taken).isEmpty()) << "the lock went into the other user's folder";
+    const QString own = home.filePath(QStringLiteral(".cache/kavrel"));
+    EXPECT_TRUE(QFile::exists(own + QStringLiteral("/kavrelapp.lock")));
+    EXPECT_EQ(QFile::permissions(own) & 0x0077, QFile::Permissions());
+    QProcess second;
+    second.setProcessEnvironment(environment);
+    second.start(QStringLiteral(KAVRELAPP_PATH), {});
+    ASSERT_TRUE(second.waitForFinished(10000));
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_EQ(windowsTitled(kMain), 1) << "single instance held";
+    first.kill();
+    first.waitForFinished();
+    waitUntilGone(kMain);
+}
+
+// A double click on the definition page selects nothing: the X selection stays as it was.
+TEST_F(Desktop, ADoubleClickOnTheDefinitionPageSelectsNothing) {
+    App app(session->display());
+    const Window main = startMain(app);
+    ASSERT_FALSE(main.id.isEmpty());
+    const Window page = open(main, kMainDefinition, QStringLiteral("Base64 Definition"));
+    ASSERT_FALSE(page.id.isEmpty());
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    clipboard->setText(QStringLiteral("sentinel"), QClipboard::Selection);
+    pause(100);
+    tool(QStringLiteral("xdotool"),
+         {QStringLiteral("mousemove"), QString::number(page.inner.x() + kFirstPageWord.x()),
+          QString::number(page.inner.y() + kFirstPageWord.y()), QStringLiteral("click"),
+          QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("--delay"),
+          QStringLiteral("80"), QStringLiteral("1")});
+    pause(400);
+    EXPECT_EQ(clipboard->text(QClipboard::Selection), QStringLiteral("sentinel"));
+    clickCloseBox(page);
+    EXPECT_TRUE(waitUntilGone(QStringLiteral("Base64 Definition")));
+}
+
+// Docks match the window to the launcher and its icon by the window's class.
+TEST_F(Desktop, TheDesktopEntryIsValidAndNamesTheWindowsClass) {
+    const QString entry = QStringLiteral(KAVREL_DESKTOP_ENTRY);
+    const ToolRun validation = tool(QStringLiteral("desktop-file-validate"), {entry});
+    EXPECT_EQ(validation.status, 0) << validation.out.toStdString() << validation.err.toStdString();
+    QFile file(entry);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    App app(session->display());
+    const Window main = startMain(app);
+    ASSERT_FALSE(main.id.isEmpty());
+    const ToolRun wmClass =
+        tool(QStringLiteral("xprop"), {QStringLiteral("-id"), main.id, QStringLiteral("WM_CLASS")});
+    // WM_CLASS(STRING) = "kavrelapp", "kavrelapp"
+    const QByteArray windowClass = wmClass.out.split('"').value(3);
+    ASSERT_FALSE(windowClass.isEmpty()) << wmClass.out.toStdString();
+    EXPECT_TRUE(text.contains("\nStartupWMClass=" + windowClass + "\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("\nIcon=kavrel\n"));
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    DesktopSession desktop;
+    QString why;
+    if (!desktop.start(why)) {
+        std::fprintf(stderr, "no desktop to test in: %s\n", qPrintable(why));
+        return 1;
+    }
+    session = &desktop;
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
