@@ -3,13 +3,17 @@
 # one run; each tool decodes its own output. Prints the median times, the ratios
 # (coreutils time / kavrelcli time, above 1 means kavrelcli is faster) and the peak
 # resident memory of each tool.
-#   bench/compare.sh [MiB] [rounds]        defaults: 256 MiB, 7 rounds
+#   bench/compare.sh [MiB] [rounds] [new|replace]   defaults: 256 MiB, 7 rounds, new
+# "new" writes fresh outputs; "replace" lets each tool replace its previous output, which
+# kavrelcli flushes to the disk before the rename. TMPDIR chooses the file system;
+# KAVRELCLI another kavrelcli to time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 mib=${1:-256}
 rounds=${2:-7}
-cli=build/cli/kavrelcli
+mode=${3:-new}
+cli=${KAVRELCLI:-build/cli/kavrelcli}
 if [ ! -x "$cli" ]; then
     cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
     cmake --build build --target kavrelcli >/dev/null
@@ -20,11 +24,13 @@ trap 'rm -rf "$work"' EXIT
 head -c "$((mib * 1024 * 1024))" /dev/urandom >"$work/in.bin"
 
 # run NAME OUTPUT COMMAND...: appends "seconds kib" for NAME; OUTPUT is removed first
-# so that every tool writes a fresh file.
+# (in "new" mode) so that every tool writes a fresh file.
 run() {
     local name=$1 output=$2
     shift 2
-    rm -f "$output"
+    if [ "$mode" = new ]; then
+        rm -f "$output"
+    fi
     sync
     local start end
     start=$(date +%s%N)
@@ -45,7 +51,8 @@ cmp -s "$work/in.bin" "$work/c.out" || { echo "coreutils did not give the input 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 field() { awk -v f="$2" '{ print $f }' "$work/$1"; }
 
-printf '%s MiB, %s rounds, median wall time and peak resident memory\n' "$mib" "$rounds"
+printf '%s MiB, %s rounds, %s outputs in %s, median wall time and peak resident memory\n' \
+    "$mib" "$rounds" "$mode" "$(df --output=fstype "$work" | tail -1)"
 for op in encode decode; do
     k=$(field "kavrel-$op" 1 | median)
     c=$(field "core-$op" 1 | median)
