@@ -1,6 +1,7 @@
 #include "frmMAIN.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -49,6 +50,19 @@ const ControlDef kControls[] = {
 };
 // clang-format on
 
+// The description's lines end before the "64" disc of the window's picture, which starts
+// 400 px from the left: a longer line (an adapter's full name) is cut short.
+constexpr int kDescriptionRight = 396;
+
+QString elidedLines(const QString &text, const QFont &font, int width) {
+    const QFontMetrics metrics(font);
+    QStringList lines = text.split(QStringLiteral("\r\n"));
+    for (QString &line : lines) {
+        line = metrics.elidedText(line, Qt::ElideRight, width);
+    }
+    return lines.join(QStringLiteral("\r\n"));
+}
+
 }  // namespace
 
 QString kavrel::machineDescription(const QString &osName, const QString &spName,
@@ -94,8 +108,10 @@ void frmMAIN::Form_Load() {
     }
     m_sysInfo->GatherSysInfo();
     auto *info = forms::control<QLabel>(this, QStringLiteral("lblInfo"));
-    info->setText(machineDescription(m_sysInfo->cOsName, m_sysInfo->cOsSpName, m_sysInfo->cOsType,
-                                     m_sysInfo->cOsCpu, m_sysInfo->cOsGpu, m_sysInfo->cOsMem));
+    info->setText(
+        elidedLines(machineDescription(m_sysInfo->cOsName, m_sysInfo->cOsSpName, m_sysInfo->cOsType,
+                                       m_sysInfo->cOsCpu, m_sysInfo->cOsGpu, m_sysInfo->cOsMem),
+                    info->font(), kDescriptionRight - info->x()));
     info->adjustSize();
     // Centred by its frame on the screen it first appears on.
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {

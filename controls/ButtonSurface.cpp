@@ -138,8 +138,10 @@ void ButtonSurface::focusMark(Box box) {
 
 void ButtonSurface::setFont(const QFont &font) {
     font_ = font;
-    // Whole pixels only: no smoothing that would blend the caption into the face.
-    font_.setStyleStrategy(QFont::NoAntialias);
+    // Whole pixels only: no smoothing that would blend the caption into the face. Plain
+    // glyphs: one per character, no ligatures, whatever font the caller gives.
+    font_.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::PreferNoShaping));
+    font_.setHintingPreference(QFont::PreferFullHinting);
 }
 
 void ButtonSurface::setBold(bool bold) {

@@ -81,6 +81,8 @@ public:
     // The persistent picture and the state behind it, for the window and its tests.
     const QImage &surface() const { return m_surface.image(); }
     bool surfaceBold() const { return m_surface.bold(); }
+    // The font the caption is drawn with: the button's Font made plain and whole-pixel.
+    const QFont &surfaceFont() const { return m_surface.font(); }
     kavrel::ButtonPalette colors() const { return m_palette; }
     int currentState() const { return m_currentState; }
     bool isHovering() const { return m_isHovering; }

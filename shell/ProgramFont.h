@@ -1,7 +1,14 @@
-// The font every window uses: Tahoma 8.25 pt.
+// The font every window uses, Tahoma 8.25 pt, and how text in it is laid out: plain
+// glyphs (one per character, whole-pixel advances, no ligatures) and lines the distance
+// apart the windows were laid out for.
 #pragma once
 
 #include <QFont>
+#include <QSize>
+#include <QString>
+
+class QPainter;
+class QRect;
 
 namespace kavrel {
 
@@ -11,5 +18,21 @@ namespace kavrel {
 void registerProgramFont();
 
 QFont programFont();
+
+// Where lines of a font stand: the baseline's distance from a line's top, and the
+// distance from one line to the next. Taken from the font's Windows ascent and descent
+// (13 px lines for Tahoma at 8 pt, with the baseline 11 px down), never closer than the
+// font's own line spacing.
+struct LineMetrics {
+    int ascent;
+    int pitch;
+};
+LineMetrics lineMetrics(const QFont &font);
+
+// Plain text of one or more lines (CR LF or LF between them) laid out with those metrics:
+// the size it needs, and the text drawn into a rectangle with the given alignment.
+QSize plainTextSize(const QString &text, const QFont &font);
+void drawPlainText(QPainter &painter, const QRect &area, Qt::Alignment alignment,
+                   const QString &text);
 
 }  // namespace kavrel

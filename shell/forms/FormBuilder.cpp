@@ -1,5 +1,6 @@
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPalette>
 #include <QPixmap>
 #include <QPlainTextEdit>
@@ -44,7 +45,7 @@ QColor tableColor(ColorRef color, const QPalette &palette) {
 QWidget *makeLabel(QWidget *parent, const ControlDef &def) {
     const QString caption = QString::fromUtf8(def.caption);
     QLabel *label =
-        def.kind == Kind::LinkLabel ? new LinkLabel(caption, parent) : new QLabel(caption, parent);
+        def.kind == Kind::LinkLabel ? new LinkLabel(caption, parent) : new Label(caption, parent);
     label->setWordWrap(false);
     label->setAttribute(Qt::WA_TranslucentBackground);
     QPalette palette = label->palette();
@@ -170,6 +171,37 @@ void chainTabOrder(std::vector<std::pair<int, QWidget *>> stops) {
 }
 
 }  // namespace
+
+Label::Label(const QString &text, QWidget *parent) : QLabel(text, parent) {}
+
+bool Label::isPlain() const {
+    return textFormat() == Qt::PlainText ||
+           (textFormat() == Qt::AutoText && !Qt::mightBeRichText(text()));
+}
+
+QSize Label::sizeHint() const {
+    if (!isPlain()) {
+        return QLabel::sizeHint();
+    }
+    const QMargins margins = contentsMargins();
+    return plainTextSize(text(), font()).grownBy(margins) + QSize(2 * margin(), 2 * margin());
+}
+
+QSize Label::minimumSizeHint() const {
+    return isPlain() ? sizeHint() : QLabel::minimumSizeHint();
+}
+
+void Label::paintEvent(QPaintEvent *event) {
+    if (!isPlain()) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    painter.setFont(font());
+    painter.setPen(palette().color(foregroundRole()));
+    const QRect area = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+    drawPlainText(painter, area, alignment(), text());
+}
 
 void applyWindowDef(QWidget *window, const WindowDef &def) {
     window->setObjectName(QString::fromUtf8(def.name));

@@ -2,6 +2,7 @@
 // into Qt widgets by one small routine. Handlers are connected by the window afterwards.
 #pragma once
 
+#include <QLabel>
 #include <QString>
 #include <span>
 
@@ -10,6 +11,21 @@
 class QWidget;
 
 namespace kavrel::forms {
+
+// The labels of the tables: plain text laid out in the program's lines (see ProgramFont),
+// as the windows were drawn; rich text as QLabel lays it out.
+class Label : public QLabel {
+public:
+    Label(const QString &text, QWidget *parent);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    bool isPlain() const;
+};
 
 // 15 twips to the pixel, the usual setting the windows were laid out at.
 inline constexpr int kTwipsPerPixel = 15;

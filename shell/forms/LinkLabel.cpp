@@ -4,7 +4,7 @@
 
 namespace kavrel::forms {
 
-LinkLabel::LinkLabel(const QString &text, QWidget *parent) : QLabel(text, parent) {
+LinkLabel::LinkLabel(const QString &text, QWidget *parent) : Label(text, parent) {
     setCursor(Qt::PointingHandCursor);
     setMouseTracking(true);
 }
@@ -36,7 +36,7 @@ void LinkLabel::mouseReleaseEvent(QMouseEvent *event) {
 }
 
 void LinkLabel::leaveEvent(QEvent *event) {
-    QLabel::leaveEvent(event);
+    Label::leaveEvent(event);
     emit hovered(false);
 }
 

@@ -3,11 +3,11 @@
 // hovered(false) when the mouse leaves it. Its window connects to it as to a button.
 #pragma once
 
-#include <QLabel>
+#include "forms/FormDefinition.h"
 
 namespace kavrel::forms {
 
-class LinkLabel : public QLabel {
+class LinkLabel : public Label {
     Q_OBJECT
 
 public:

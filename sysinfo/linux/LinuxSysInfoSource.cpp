@@ -250,14 +250,67 @@ PciIdNames parsePciIds(std::string_view text, std::uint16_t vendorId, std::uint1
     return names;
 }
 
+std::string shortVendorName(std::string_view vendor) {
+    // "Advanced Micro Devices, Inc. [AMD/ATI]": the short name in brackets, its first part.
+    const std::size_t open = vendor.rfind('[');
+    const std::size_t close = vendor.rfind(']');
+    if (open != std::string_view::npos && close != std::string_view::npos && close > open + 1) {
+        const std::string_view inside = vendor.substr(open + 1, close - open - 1);
+        return std::string(trimWhitespace(inside.substr(0, inside.find('/'))));
+    }
+    // "NVIDIA Corporation", "Red Hat, Inc.": the name without the company's legal form.
+    static constexpr std::string_view kForms[] = {
+        " Corporation", " Corp.",    " Corp", " Incorporated", " Inc.",    " Inc",  " Co., Ltd.",
+        " Co. Ltd.",    " Co., Ltd", " Ltd.", " Ltd",          " Limited", " GmbH", " AG",
+        " S.A.",        " LLC",      " B.V.", " Oy",           " AB"};
+    bool trimmed = true;
+    while (trimmed) {
+        trimmed = false;
+        for (const std::string_view form : kForms) {
+            if (vendor.size() > form.size() && vendor.ends_with(form)) {
+                vendor.remove_suffix(form.size());
+                while (!vendor.empty() && (vendor.back() == ',' || vendor.back() == ' ')) {
+                    vendor.remove_suffix(1);
+                }
+                trimmed = true;
+            }
+        }
+    }
+    return std::string(vendor);
+}
+
+std::string marketingName(std::string_view device) {
+    // "Navi 21 [Radeon RX 6800/6800 XT / 6900 XT]": the name it is sold under, in brackets.
+    const std::size_t open = device.rfind('[');
+    const std::size_t close = device.rfind(']');
+    if (open != std::string_view::npos && close != std::string_view::npos && close > open + 1) {
+        return std::string(trimWhitespace(device.substr(open + 1, close - open - 1)));
+    }
+    return std::string(device);
+}
+
 std::string pciDeviceName(const PciIdNames &names, std::uint16_t vendorId, std::uint16_t deviceId) {
     if (!names.vendor) {
         return "Device " + hex4(vendorId) + ":" + hex4(deviceId);
     }
+    const std::string vendor = shortVendorName(*names.vendor);
     if (!names.device) {
-        return *names.vendor + " Device " + hex4(deviceId);
+        return vendor + " Device " + hex4(deviceId);
     }
-    return *names.vendor + " " + *names.device;
+    const std::string device = marketingName(*names.device);
+    // "NVIDIA" and "NVIDIA GeForce ..." need the vendor once.
+    return device.starts_with(vendor + " ") ? device : vendor + " " + device;
+}
+
+std::optional<std::string> parseUeventDriver(std::string_view text) {
+    std::optional<std::string> driver;
+    forEachLine(text, [&driver](std::string_view line) {
+        constexpr std::string_view key = "DRIVER=";
+        if (!driver && line.starts_with(key) && line.size() > key.size()) {
+            driver = std::string(trimWhitespace(line.substr(key.size())));
+        }
+    });
+    return driver;
 }
 
 LinuxSysInfoSource::LinuxSysInfoSource(fs::path root) : root_(std::move(root)) {}
@@ -353,7 +406,7 @@ std::optional<QueryRows> LinuxSysInfoSource::videoControllers() const {
 
     QueryRows rows;
     if (displays.empty()) {
-        return rows;
+        return displaysWithoutPci();
     }
     const std::string ids =
         readFirstFile(root_, {"usr/share/misc/pci.ids", "usr/share/hwdata/pci.ids"})
@@ -361,6 +414,52 @@ std::optional<QueryRows> LinuxSysInfoSource::videoControllers() const {
     for (const PciId &id : displays) {
         rows.push_back({{"Name", pciDeviceName(parsePciIds(ids, id.vendor, id.device), id.vendor,
                                                id.device)}});
+    }
+    return rows;
+}
+
+// What drives the screen when no PCI display controller does (a virtual machine with a
+// virtio or firmware framebuffer): the DRM drivers' names, else the framebuffers'.
+QueryRows LinuxSysInfoSource::displaysWithoutPci() const {
+    QueryRows rows;
+    const auto namesIn = [this](const char *folder, const auto &nameOf) {
+        std::vector<fs::path> entries;
+        std::error_code error;
+        for (fs::directory_iterator entry(root_ / folder, error), end; !error && entry != end;
+             entry.increment(error)) {
+            entries.push_back(entry->path());
+        }
+        std::sort(entries.begin(), entries.end());
+        std::vector<std::string> names;
+        for (const fs::path &entry : entries) {
+            if (std::optional<std::string> name = nameOf(entry);
+                name && std::find(names.begin(), names.end(), *name) == names.end()) {
+                names.push_back(std::move(*name));
+            }
+        }
+        return names;
+    };
+    // card0, card1: a connector such as card0-HDMI-A-1 is no device of its own.
+    std::vector<std::string> names =
+        namesIn("sys/class/drm", [](const fs::path &entry) -> std::optional<std::string> {
+            const std::string name = entry.filename().string();
+            if (!name.starts_with("card") || name.find('-') != std::string::npos) {
+                return std::nullopt;
+            }
+            const std::optional<std::string> uevent = readFile(entry / "device/uevent");
+            return uevent ? parseUeventDriver(*uevent) : std::nullopt;
+        });
+    if (names.empty()) {
+        names = namesIn("sys/class/graphics", [](const fs::path &entry) {
+            std::optional<std::string> name = readFile(entry / "name");
+            if (name) {
+                name = std::string(trimWhitespace(*name));
+            }
+            return name && !name->empty() ? name : std::nullopt;
+        });
+    }
+    for (std::string &name : names) {
+        rows.push_back({{"Name", std::move(name)}});
     }
     return rows;
 }

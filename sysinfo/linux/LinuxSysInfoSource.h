@@ -4,7 +4,9 @@
 //   processor         proc/cpuinfo: one item per processor with its model name
 //   memory            proc/meminfo: MemTotal in bytes
 //   video controller  sys/bus/pci/devices/*: display-class devices (0x03xxxx), named
-//                     through the pci.ids database (usr/share/misc or usr/share/hwdata)
+//                     through the pci.ids database (usr/share/misc or usr/share/hwdata);
+//                     without any, the DRM drivers (sys/class/drm/card*/device/uevent)
+//                     or the framebuffers (sys/class/graphics/fb*/name)
 // The parsers take text, so they are tested on canned text; one thin function reads
 // each file.
 #pragma once
@@ -35,6 +37,7 @@ private:
     std::optional<QueryRows> processors() const;
     std::optional<QueryRows> memory() const;
     std::optional<QueryRows> videoControllers() const;
+    QueryRows displaysWithoutPci() const;
 
     std::filesystem::path root_;
 };
@@ -64,8 +67,20 @@ struct PciIdNames {
 // The vendor and device names that the pci.ids text gives for the pair of ids.
 PciIdNames parsePciIds(std::string_view text, std::uint16_t vendorId, std::uint16_t deviceId);
 
-// "Vendor Device" as lspci writes it; what the database lacks is shown as the id
-// ("Vendor Device 1234", or "Device 10de:1234" with no vendor name either).
+// The vendor as users call it: the bracketed short name ("AMD" from "Advanced Micro
+// Devices, Inc. [AMD/ATI]"), else the name without its legal form ("NVIDIA").
+std::string shortVendorName(std::string_view vendor);
+
+// The device as it is sold: the bracketed name ("Radeon RX 6800/6800 XT / 6900 XT" from
+// "Navi 21 [Radeon RX 6800/6800 XT / 6900 XT]"), else the whole name.
+std::string marketingName(std::string_view device);
+
+// "Vendor Device" in those short forms ("AMD Radeon RX 6800/6800 XT / 6900 XT"); what the
+// database lacks is shown as the id ("NVIDIA Device 1234", or "Device 10de:1234" with no
+// vendor name either).
 std::string pciDeviceName(const PciIdNames &names, std::uint16_t vendorId, std::uint16_t deviceId);
+
+// The driver a device's uevent file names (DRIVER=virtio_gpu); nullopt without one.
+std::optional<std::string> parseUeventDriver(std::string_view text);
 
 }  // namespace kavrel::sysinfo

@@ -20,6 +20,7 @@
 #include "ColorRef.h"
 #include "OpenRecorder.h"
 #include "ProductInfo.h"
+#include "ProgramFont.h"
 #include "ProgramWindows.h"
 #include "QStringPrinter.h"
 #include "ShellHelpers.h"
@@ -191,8 +192,11 @@ TEST_F(AboutWindow, CreditsAreFortyTwoLinesJoinedByCrLf) {
     EXPECT_EQ(credits()->geometry(), QRect(0, 48, 321, credits()->sizeHint().height()));
     EXPECT_TRUE(credits()->alignment().testFlag(Qt::AlignHCenter));
     const QFontMetrics metrics = credits()->fontMetrics();
-    EXPECT_GE(credits()->height(), 42 * metrics.height());
-    EXPECT_LT(credits()->height(), 43 * metrics.lineSpacing());
+    // Lines 13 px apart, as Tahoma 8 pt stacks them: 546 px for the 42 lines.
+    EXPECT_EQ(kavrel::lineMetrics(credits()->font()).pitch, 13);
+    EXPECT_EQ(credits()->height(), 42 * 13);
+    // At opening the panel shows nothing for a moment: line 10 starts below its bottom.
+    EXPECT_GE(credits()->y() + 9 * 13, control("picScroll")->height());
     for (const QString &line : lines) {
         EXPECT_LE(metrics.horizontalAdvance(line), credits()->width()) << line.toStdString();
     }

@@ -131,6 +131,19 @@ TEST_F(MainWindow, DescriptionComesFromTheGatheredFields) {
     EXPECT_GE(info()->width(), info()->fontMetrics().horizontalAdvance("Acme Fast X1 2.00GHz"));
 }
 
+// However long the adapter's name, the description stops before the "64" disc (x 400).
+TEST(MainWindowDescription, ALongAdapterNameIsCutShortBeforeTheDisc) {
+    frmMAIN window(cannedInfo(
+        "Advanced Micro Devices, Inc. [AMD/ATI] Navi 21 [Radeon RX 6800/6800 XT / 6900 XT] "
+        "with a name longer than any window"));
+    auto *label = control<QLabel>(&window, "lblInfo");
+    const QStringList lines = label->text().split("\r\n");
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_TRUE(lines[2].endsWith(QChar(0x2026))) << lines[2].toStdString();
+    EXPECT_TRUE(lines[2].startsWith("Advanced Micro Devices")) << lines[2].toStdString();
+    EXPECT_LE(label->geometry().right(), 396);
+}
+
 TEST(MachineDescription, JoinsTheFieldsAsGiven) {
     EXPECT_EQ(kavrel::machineDescription("Sys", "", "32-bit", "Cpu", "", "512"),
               "Sys  32-bit\r\nCpu\r\n\r\n512 MB RAM")

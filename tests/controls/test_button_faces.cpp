@@ -221,7 +221,7 @@ TEST(Type5, BoldCaptionFrameAndFontRestored) {
 
     b->setFocus();
     const QRect box = [&] {
-        QFont f = b->buttonFont();
+        QFont f = b->surfaceFont();
         f.setBold(true);
         const QSize text =
             QFontMetrics(f).size(Qt::TextSingleLine | Qt::TextShowMnemonic, b->caption());

@@ -4,6 +4,13 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QFontMetrics>
+#include <QGlyphRun>
+#include <QPainter>
+#include <QTextLayout>
+#include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "ButtonHost.h"
 #include "ButtonRegion.h"
@@ -204,6 +211,86 @@ TEST(Region, FollowsTheSizeAndKeepsTheOldTypeUntilResized) {
     EXPECT_EQ(b->mask(), BuildRegion(7, 20, 10));
     b->resize(30, 12);
     EXPECT_EQ(b->mask(), BuildRegion(3, 30, 12));
+}
+
+}  // namespace
+
+namespace {
+
+// Captions are plain text: one glyph per character, on whole pixels, no ligatures.
+TEST(Caption, OneGlyphPerCharacterOnWholePixels) {
+    ButtonHost host;
+    XPCmdButton *b = host.add(10, 10, 186, 30);
+    for (const QString caption : {"Definition", "office", "flat", "staff", "Normal", "Base64"}) {
+        QTextLayout layout(caption, b->surfaceFont());
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        qsizetype glyphs = 0;
+        for (const QGlyphRun &run : layout.glyphRuns()) {
+            glyphs += run.glyphIndexes().size();
+            for (const QPointF position : run.positions()) {
+                EXPECT_EQ(position.x(), std::round(position.x())) << caption.toStdString();
+            }
+        }
+        EXPECT_EQ(glyphs, caption.size()) << caption.toStdString();
+    }
+}
+
+// The drawn caption is its characters drawn one by one: "Definition" keeps its i's dot.
+TEST(Caption, InkIsThatOfTheSeparateCharacters) {
+    ButtonHost host;
+    for (const QString caption : {"Base64 Definition", "office", "Normal to Base64"}) {
+        XPCmdButton *b = host.add(10, 10, 186, 30);
+        b->setCaption(caption);
+        b->Redraw(0, true);
+        const QImage drawn = b->surface();
+        // The caption's characters one by one, each at the sum of the advances before it,
+        // in the caption's colour on a clear picture.
+        QImage expected(drawn.size(), QImage::Format_ARGB32);
+        expected.fill(Qt::transparent);
+        const QFont font = b->surfaceFont();
+        const QFontMetrics metrics(font);
+        QPainter parts(&expected);
+        parts.setFont(font);
+        parts.setPen(QColor(0x42, 0x42, 0x42));
+        const QRect line =
+            metrics.boundingRect(QRect(QPoint(0, 0), drawn.size()), Qt::AlignCenter, caption);
+        for (qsizetype i = 0; i < caption.size(); ++i) {
+            parts.drawText(QPoint(line.left() + metrics.horizontalAdvance(caption.left(i)),
+                                  line.top() + metrics.ascent()),
+                           QString(caption[i]));
+        }
+        parts.end();
+        // The caption's ink on the face, every pixel of the caption's colour, against the
+        // characters' ink; both taken from where their ink begins, so that only the
+        // glyphs and their spacing count.
+        const auto inkOf = [](const auto &isInk, QSize size) {
+            std::vector<QPoint> ink;
+            for (int y = 0; y < size.height(); ++y) {
+                for (int x = 1; x < size.width() - 1; ++x) {
+                    if (isInk(x, y)) {
+                        ink.emplace_back(x, y);
+                    }
+                }
+            }
+            QPoint corner(size.width(), size.height());
+            for (const QPoint &p : ink) {
+                corner = QPoint(std::min(corner.x(), p.x()), std::min(corner.y(), p.y()));
+            }
+            for (QPoint &p : ink) {
+                p -= corner;
+            }
+            return ink;
+        };
+        const auto onFace =
+            inkOf([&](int x, int y) { return pixelAt(*b, x, y) == 0x00424242; }, drawn.size());
+        const auto alone =
+            inkOf([&](int x, int y) { return qAlpha(expected.pixel(x, y)) == 255; }, drawn.size());
+        EXPECT_FALSE(alone.empty());
+        EXPECT_TRUE(onFace == alone) << caption.toStdString() << ": the ink differs";
+        delete b;
+    }
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "ProgramFont.h"
+
 namespace {
 
 QtMessageHandler defaultHandler = nullptr;
@@ -48,6 +50,9 @@ void watchUnansweredModals(QApplication &app) {
 int main(int argc, char **argv) {
     defaultHandler = qInstallMessageHandler(quietHandler);
     QApplication app(argc, argv);
+    // The program's own font, registered as the program registers it: what the windows
+    // measure on a fallback font proves nothing.
+    kavrel::registerProgramFont();
     watchUnansweredModals(app);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

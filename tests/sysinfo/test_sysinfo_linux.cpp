@@ -115,9 +115,42 @@ TEST(ParsePciIds, FindsTheDeviceUnderItsVendorOnly) {
 
 TEST(PciDeviceName, NamesWhatTheDatabaseKnows) {
     EXPECT_EQ(pciDeviceName({"Acme Corp", "Acme Graphics 500"}, 0x1234, 0x0500),
-              "Acme Corp Acme Graphics 500");
-    EXPECT_EQ(pciDeviceName({"Acme Corp", std::nullopt}, 0x1234, 0x0a0b), "Acme Corp Device 0a0b");
+              "Acme Graphics 500");
+    EXPECT_EQ(pciDeviceName({"Acme Corp", std::nullopt}, 0x1234, 0x0a0b), "Acme Device 0a0b");
     EXPECT_EQ(pciDeviceName({std::nullopt, std::nullopt}, 0x10de, 0x0001), "Device 10de:0001");
+}
+
+// Entries as pci.ids has them, and the name the description shows: the short vendor and
+// the name the adapter is sold under, short enough for the machine description.
+TEST(PciDeviceName, RealEntriesShowAsTheyAreSold) {
+    struct Row {
+        const char *vendor;
+        const char *device;
+        const char *shown;
+    };
+    const Row rows[] = {
+        {"Advanced Micro Devices, Inc. [AMD/ATI]", "Navi 21 [Radeon RX 6800/6800 XT / 6900 XT]",
+         "AMD Radeon RX 6800/6800 XT / 6900 XT"},
+        {"NVIDIA Corporation", "AD102 [GeForce RTX 4090]", "NVIDIA GeForce RTX 4090"},
+        {"NVIDIA Corporation", "G84M [GeForce 9500M GS]", "NVIDIA GeForce 9500M GS"},
+        {"Intel Corporation", "CoffeeLake-S GT2 [UHD Graphics 630]", "Intel UHD Graphics 630"},
+        {"Red Hat, Inc.", "Virtio 1.0 GPU", "Red Hat Virtio 1.0 GPU"},
+        {"VMware", "SVGA II Adapter", "VMware SVGA II Adapter"},
+        {"InnoTek Systemberatung GmbH", "VirtualBox Graphics Adapter",
+         "InnoTek Systemberatung VirtualBox Graphics Adapter"},
+        {"Matrox Electronics Systems Ltd.", "MGA G200eW WPCM450",
+         "Matrox Electronics Systems MGA G200eW WPCM450"},
+    };
+    for (const Row &row : rows) {
+        EXPECT_EQ(pciDeviceName({row.vendor, row.device}, 0x1234, 0x0001), row.shown);
+    }
+}
+
+TEST(UeventDriver, TheDriverLine) {
+    EXPECT_EQ(parseUeventDriver("DRIVER=virtio_gpu\nPCI_CLASS=30000\n"), "virtio_gpu");
+    EXPECT_EQ(parseUeventDriver("MAJOR=226\nDRIVER=simpledrm"), "simpledrm");
+    EXPECT_EQ(parseUeventDriver("MAJOR=226\nDRIVER=\n"), std::nullopt);
+    EXPECT_EQ(parseUeventDriver(""), std::nullopt);
 }
 
 TEST(Bitness, MachineNames) {
@@ -152,9 +185,7 @@ TEST(LinuxSysInfoSource, AnswersTheFourQueriesFromTheTree) {
                        "Acme(R) Efficient(TM) E1 CPU @ 1.20GHz"}));
     EXPECT_EQ(source.query(kMemoryQuery), (QueryRows{{{"TotalPhysicalMemory", "8589934592"}}}));
     // Display controllers in bus order; the bridge and the audio function are left out.
-    EXPECT_EQ(source.query(kVideoQuery),
-              namesOf({"Intel Corporation CoffeeLake-S GT2 [UHD Graphics 630]",
-                       "NVIDIA Corporation Device 9999"}));
+    EXPECT_EQ(source.query(kVideoQuery), namesOf({"Intel UHD Graphics 630", "NVIDIA Device 9999"}));
     EXPECT_EQ(source.query("SELECT Name FROM Win32_Fan"), std::nullopt);
     source.disconnect();
 }
@@ -168,7 +199,7 @@ TEST(LinuxSysInfoSource, GathersTheDescriptionOfATree) {
     EXPECT_EQ(fields.osSpName, "");
     EXPECT_EQ(fields.osType, "64-bit");
     EXPECT_EQ(fields.osCpu, "Acme Efficient E1 1.20GHz");  // the last processor
-    EXPECT_EQ(fields.osGpu, "NVIDIA Corporation Device 9999");
+    EXPECT_EQ(fields.osGpu, "NVIDIA Device 9999");
     EXPECT_EQ(fields.osMem, "8192");
     EXPECT_EQ(events, 1 + 3 + 1 + 2);
 }
@@ -181,7 +212,7 @@ TEST(LinuxSysInfoSource, FallbackLocationsAndMissingFiles) {
               (QueryRows{{{"Caption", "Acme Core"}, {"CSDVersion", std::nullopt}}}));
     EXPECT_EQ(source.query(kProcessorQuery), namesOf({std::nullopt, std::nullopt}));
     EXPECT_EQ(source.query(kMemoryQuery), std::nullopt);
-    EXPECT_EQ(source.query(kVideoQuery), namesOf({"Red Hat, Inc. Virtio 1.0 GPU"}));
+    EXPECT_EQ(source.query(kVideoQuery), namesOf({"Red Hat Virtio 1.0 GPU"}));
 
     SysInfoFields fields{"", "", "", "Earlier CPU", "", "Earlier memory"};
     gatherSysInfo(source, false, fields, nullptr);
@@ -189,7 +220,17 @@ TEST(LinuxSysInfoSource, FallbackLocationsAndMissingFiles) {
     EXPECT_EQ(fields.osType, "32-bit");
     EXPECT_EQ(fields.osCpu, "Earlier CPU");
     EXPECT_EQ(fields.osMem, "Earlier memory");
-    EXPECT_EQ(fields.osGpu, "Red Hat, Inc. Virtio 1.0 GPU");
+    EXPECT_EQ(fields.osGpu, "Red Hat Virtio 1.0 GPU");
+}
+
+// A virtual machine without a PCI display controller still says what drives its screen.
+TEST(LinuxSysInfoSource, WithoutAPciDisplayTheDriverOrFramebufferNamesIt) {
+    EXPECT_EQ(LinuxSysInfoSource(kFixtures + "/virtual").query(kVideoQuery),
+              namesOf({"virtio_gpu"}))
+        << "the DRM driver, connectors left out";
+    EXPECT_EQ(LinuxSysInfoSource(kFixtures + "/framebuffer").query(kVideoQuery),
+              namesOf({"simpledrm"}))
+        << "no DRM device: the framebuffer";
 }
 
 TEST(LinuxSysInfoSource, MissingRootIsNoService) {

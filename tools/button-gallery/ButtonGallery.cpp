@@ -2,12 +2,12 @@
 // disabled) side by side, in the program's colours (scheme 2) and in schemes 1 and 3.
 //   button-gallery [--screenshot FILE]   with a file, saves the window and quits
 #include <QApplication>
-#include <QFont>
 #include <QGridLayout>
 #include <QLabel>
 #include <QTimer>
 #include <QWidget>
 
+#include "ProgramFont.h"
 #include "XPCmdButton.h"
 
 namespace {
@@ -19,9 +19,7 @@ const char *const kLooks[] = {"normal", "hover", "pressed", "disabled"};
 
 XPCmdButton *makeButton(QWidget *parent, int type, int scheme, int look) {
     auto *b = new XPCmdButton(parent);
-    QFont tahoma(QStringLiteral("Tahoma"));
-    tahoma.setPointSizeF(8.25);
-    b->setButtonFont(tahoma);
+    b->setButtonFont(kavrel::programFont());
     b->setButtonType(type);
     b->setColorScheme(scheme);
     b->setBackColor(0x0085CAFF);
@@ -53,6 +51,8 @@ void showLook(XPCmdButton *b, int look) {
 
 int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
+    // The program's own font, so that the gallery shows what the program shows.
+    kavrel::registerProgramFont();
     QWidget window;
     window.setWindowTitle(QStringLiteral("XPCmdButton gallery"));
     window.setStyleSheet(QStringLiteral("background: #f0f0f0"));
