@@ -9,6 +9,11 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextLayout>
+#include <QtMath>
+#include <algorithm>
+
+#include "ProgramFont.h"
 
 namespace kavrel::definition {
 namespace {
@@ -17,17 +22,33 @@ namespace {
 const QColor kPageColour(0xff, 0xcf, 0x91);
 const QColor kHoverColour(0xff, 0xa1, 0x27);
 
+// Where the page's picture has its "64" disc and its dark band line, in the page's own
+// pixels: the text keeps left of the one and between its lines lets the other through.
+constexpr int kDiscLeft = 399;
+constexpr int kDiscGap = 6;
+constexpr int kBandLineTop = 115;
+
 }  // namespace
+
+QRect discArea() {
+    return {kDiscLeft, 4, 104, 104};
+}
+
+QRect bandLineArea() {
+    return {0, kBandLineTop, 515, 2};
+}
 
 PageLook::PageLook(QTextBrowser *browser) : QObject(browser), browser_(browser) {
     QPalette palette = browser_->palette();
     palette.setColor(QPalette::Base, kPageColour);
     browser_->setPalette(palette);
     adoptBackground();
+    layOutAroundPicture();
     connect(browser_, &QTextBrowser::sourceChanged, this, [this] {
         hoverSpans_.clear();
         hovered_.clear();
         adoptBackground();
+        layOutAroundPicture();
     });
     browser_->viewport()->installEventFilter(this);
 }
@@ -44,6 +65,35 @@ void PageLook::adoptBackground() {
     picture_ = background.texture();
     format.clearBackground();
     root->setFrameFormat(format);
+}
+
+void PageLook::layOutAroundPicture() {
+    QTextDocument *document = browser_->document();
+    // Lines as the program stacks them, 13 px apart at 8 pt.
+    QTextCursor all(document);
+    all.select(QTextCursor::Document);
+    QTextBlockFormat lines;
+    lines.setLineHeight(lineMetrics(browser_->font()).pitch, QTextBlockFormat::FixedHeight);
+    all.mergeBlockFormat(lines);
+    // Every line ends before the disc, however wide the browser.
+    browser_->setLineWrapMode(QTextEdit::FixedPixelWidth);
+    browser_->setLineWrapColumnOrWidth(kDiscLeft - kDiscGap);
+    // The band line runs through the gap between two lines, below one line's descenders
+    // and above the next one's capitals: the text moves down until a gap lies there.
+    QTextFrame *root = document->rootFrame();
+    QTextFrameFormat frame = root->frameFormat();
+    document->setTextWidth(kDiscLeft - kDiscGap);
+    const QTextBlock first = document->begin();
+    const QTextLayout *layout = first.layout();
+    if (layout == nullptr || layout->lineCount() == 0) {
+        return;
+    }
+    const QTextLine line = layout->lineAt(0);
+    const int pitch = lineMetrics(browser_->font()).pitch;
+    const int inkEnd = qCeil(layout->position().y() + line.y() + line.ascent() + line.descent());
+    const int shift = ((kBandLineTop + 1 - inkEnd) % pitch + pitch) % pitch;
+    frame.setTopMargin(frame.topMargin() + shift);
+    root->setFrameFormat(frame);
 }
 
 bool PageLook::eventFilter(QObject *, QEvent *event) {

@@ -4,6 +4,7 @@
 #include <QBrush>
 #include <QObject>
 #include <QPixmap>
+#include <QRect>
 #include <QString>
 #include <vector>
 
@@ -11,9 +12,14 @@ class QTextBrowser;
 
 namespace kavrel::definition {
 
+// The "64" disc and the dark band line of the page's picture, where no text may stand.
+QRect discArea();
+QRect bandLineArea();
+
 // The body's colour and its picture drawn once at the top left, scrolling with the text
-// (the document would tile the picture and drop the colour), and the hover colour of
-// links. Lives as long as the browser it is given.
+// (the document would tile the picture and drop the colour), the text laid out around
+// the picture's disc and band line, and the hover colour of links. Lives as long as the
+// browser it is given.
 class PageLook : public QObject {
 public:
     explicit PageLook(QTextBrowser *browser);
@@ -23,6 +29,7 @@ protected:
 
 private:
     void adoptBackground();
+    void layOutAroundPicture();
     void paintPicture();
     void hover(const QString &href);
 

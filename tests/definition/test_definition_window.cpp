@@ -9,18 +9,23 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QTimer>
+#include <QtMath>
 #include <algorithm>
 #include <utility>
 #include <vector>
 
 #include "OpenRecorder.h"
+#include "PageLook.h"
 #include "ProgramWindows.h"
 #include "QStringPrinter.h"
 #include "ShellHelpers.h"
@@ -199,6 +204,39 @@ TEST_F(DefinitionWindow, PictureIsDrawnOnceBehindTheTextAndScrollsWithIt) {
     bar->setValue(bar->maximum());
     shown = web()->viewport()->grab().toImage();
     EXPECT_EQ(QColor(shown.pixel(1, shown.height() - 2)), QColor(0xff, 0xcf, 0x91));
+}
+
+// The page's text, drawn alone at 100 % and at 150 %: none of its ink falls on the
+// picture's "64" disc or on its dark band line, and its lines stand 13 px apart.
+TEST_F(DefinitionWindow, TextKeepsOffTheDiscAndTheBandLine) {
+    QTextDocument *document = web()->document();
+    const QSizeF size(web()->viewport()->width(), document->size().height());
+    for (const qreal scale : {1.0, 1.5}) {
+        QImage ink((size * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+        ink.setDevicePixelRatio(scale);
+        ink.fill(Qt::transparent);
+        {
+            QPainter painter(&ink);
+            document->drawContents(&painter);
+        }
+        for (const QRect &area :
+             {kavrel::definition::discArea(), kavrel::definition::bandLineArea()}) {
+            // The device pixels whose middles lie in the area.
+            const auto first = [scale](int at) { return qCeil(at * scale - 0.5); };
+            const QRect device(QPoint(first(area.left()), first(area.top())),
+                               QPoint(first(area.right() + 1) - 1, first(area.bottom() + 1) - 1));
+            int inked = 0;
+            for (int y = device.top(); y <= device.bottom() && y < ink.height(); ++y) {
+                for (int x = device.left(); x <= device.right() && x < ink.width(); ++x) {
+                    inked += qAlpha(ink.pixel(x, y)) > 0 ? 1 : 0;
+                }
+            }
+            EXPECT_EQ(inked, 0) << "scale " << scale << ", area " << area.x() << "," << area.y();
+        }
+    }
+    const QTextBlock block = document->begin();
+    ASSERT_GE(block.layout()->lineCount(), 2);
+    EXPECT_EQ(block.layout()->lineAt(1).y() - block.layout()->lineAt(0).y(), 13.0);
 }
 
 TEST_F(DefinitionWindow, LinkUnderTheMouseTakesTheHoverColour) {
