@@ -2,9 +2,11 @@
 
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QRawFont>
 #include <QRect>
+#include <QScreen>
 #include <QStringList>
 #include <QtEndian>
 #include <algorithm>
@@ -45,10 +47,15 @@ void registerProgramFont() {
 QFont programFont() {
     QFont font(QStringLiteral("Tahoma"));
     font.setPointSizeF(8.25);
-    // Text as the windows were drawn with: one glyph per character on whole pixels, no
-    // ligatures ("fi" keeps the dot of its i) and no fractional spacing.
+    // Text as the windows were drawn with: one glyph per character, no ligatures ("fi"
+    // keeps the dot of its i), and at 100 % whole-pixel advances. Scaled, the glyphs are
+    // hinted at their real size by default; hinting them at 100 % and scaling the result
+    // would space the letters unevenly.
     font.setStyleStrategy(QFont::PreferNoShaping);
-    font.setHintingPreference(QFont::PreferFullHinting);
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr || screen->devicePixelRatio() == 1.0) {
+        font.setHintingPreference(QFont::PreferFullHinting);
+    }
     return font;
 }
 

@@ -1,3 +1,4 @@
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -61,13 +62,34 @@ QWidget *makeLabel(QWidget *parent, const ControlDef &def) {
     return label;
 }
 
+// A picture as a background brush. The picture gets two more rows and columns, copies of
+// its last ones: at a fractional scale (150 %) an area exactly the picture's size ends in
+// a part of a device pixel, which would otherwise start the next tile and show the
+// picture's first row or column there as a seam.
+QBrush pictureBrush(const char *path) {
+    const QImage picture(QString::fromUtf8(path));
+    if (picture.isNull()) {
+        return {};
+    }
+    QImage padded(picture.width() + 2, picture.height() + 2, QImage::Format_RGB32);
+    QPainter painter(&padded);
+    painter.drawImage(0, 0, picture);
+    const int w = picture.width();
+    const int h = picture.height();
+    painter.drawImage(QRect(w, 0, 2, h), picture, QRect(w - 1, 0, 1, h));
+    painter.drawImage(QRect(0, h, w, 2), picture, QRect(0, h - 1, w, 1));
+    painter.fillRect(QRect(w, h, 2, 2), picture.pixelColor(w - 1, h - 1));
+    painter.end();
+    return QBrush(QPixmap::fromImage(padded));
+}
+
 QWidget *makePictureBox(QWidget *parent, const ControlDef &def) {
     auto *box = new QWidget(parent);
     box->setGeometry(twipsRect(def));
     QPalette palette = box->palette();
     palette.setColor(QPalette::Window, toQColor(def.backColor));
     if (def.picture != nullptr) {
-        palette.setBrush(QPalette::Window, QPixmap(QString::fromUtf8(def.picture)));
+        palette.setBrush(QPalette::Window, pictureBrush(def.picture));
     }
     box->setPalette(palette);
     box->setAutoFillBackground(true);
@@ -210,7 +232,7 @@ void applyWindowDef(QWidget *window, const WindowDef &def) {
     window->setFixedSize(twipsToPixels(def.clientWidth), twipsToPixels(def.clientHeight));
     // The picture may be taller than the client area: its lowest rows stay hidden.
     QPalette palette = window->palette();
-    palette.setBrush(QPalette::Window, QPixmap(QString::fromUtf8(def.backgroundPicture)));
+    palette.setBrush(QPalette::Window, pictureBrush(def.backgroundPicture));
     window->setPalette(palette);
     window->setAutoFillBackground(true);
     window->setProperty(kProgramWindowProperty, true);

@@ -111,8 +111,16 @@ TEST_F(DefinitionWindow, StandsAsItsTableSays) {
         << "centred on its owner";
     EXPECT_FALSE(window->windowIcon().isNull());
     EXPECT_EQ(window->font().family(), "Tahoma");
-    EXPECT_EQ(window->palette().brush(QPalette::Window).texture().toImage(),
-              QPixmap(":/pictures/definition.jpg").toImage());
+    // The picture from its top left corner (its last row and column repeat beyond it).
+    const QImage picture =
+        QImage(":/pictures/definition.jpg").convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(window->palette()
+                  .brush(QPalette::Window)
+                  .texture()
+                  .toImage()
+                  .convertToFormat(QImage::Format_RGB32)
+                  .copy(picture.rect()),
+              picture);
 
     ASSERT_NE(web(), nullptr);
     EXPECT_EQ(web()->geometry(), QRect(6, 6, 508, 192));

@@ -1,0 +1,95 @@
+// The windows at the scale the test runs at (QT_SCALE_FACTOR 1.5 and 2, set by CTest):
+// pictures end without a seam, and at a whole scale every button pixel is whole device
+// pixels.
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QGuiApplication>
+#include <QImage>
+#include <QScreen>
+#include <QTest>
+#include <QWidget>
+#include <cmath>
+#include <memory>
+
+#include "XPCmdButton.h"
+#include "clsSYSINF.h"
+#include "forms/Controls.h"
+#include "frmABOUT.h"
+#include "frmMAIN.h"
+
+namespace {
+
+using kavrel::forms::control;
+
+qreal scale() {
+    return QGuiApplication::primaryScreen()->devicePixelRatio();
+}
+
+// How far apart two colours are, the largest of the three channels.
+int distance(QRgb a, QRgb b) {
+    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                     std::abs(qBlue(a) - qBlue(b))});
+}
+
+// The largest jump from the next-to-last line of pixels to the last one: a seam shows the
+// picture's far edge there.
+int lastRowJump(const QImage &image) {
+    int jump = 0;
+    for (int x = 0; x < image.width(); ++x) {
+        jump = std::max(
+            jump, distance(image.pixel(x, image.height() - 1), image.pixel(x, image.height() - 2)));
+    }
+    return jump;
+}
+
+int lastColumnJump(const QImage &image) {
+    int jump = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        jump = std::max(
+            jump, distance(image.pixel(image.width() - 1, y), image.pixel(image.width() - 2, y)));
+    }
+    return jump;
+}
+
+TEST(Scaled, TheCreditsPanelEndsWithoutASeam) {
+    ASSERT_GT(scale(), 1.0) << "run with QT_SCALE_FACTOR";
+    QWidget owner;
+    owner.resize(521, 251);
+    frmABOUT about(&owner);
+    about.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
+    // The panel's picture ends in the orange field; the credits stay out of its last rows.
+    QWidget *panel = control<QWidget>(&about, "picScroll");
+    const QImage shown = panel->grab().toImage();
+    EXPECT_EQ(shown.width(), std::lround(321 * scale()));
+    EXPECT_LT(lastRowJump(shown), 24) << "a pale line along the panel's bottom";
+    EXPECT_LT(lastColumnJump(about.grab().toImage()), 24) << "a seam at the window's right";
+}
+
+TEST(Scaled, ButtonFacesAreWholeDevicePixels) {
+    if (scale() != std::round(scale())) {
+        GTEST_SKIP() << "at " << scale() << " a logical pixel is no whole number of device pixels";
+    }
+    frmMAIN main;
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    const int whole = static_cast<int>(scale());
+    for (const char *name : {"cmdEncode", "cmdHelp", "cmdExit"}) {
+        const QImage face = control<XPCmdButton>(&main, name)->grab().toImage();
+        int split = 0;  // logical pixels that are not one colour across their device pixels
+        for (int y = 0; y + whole <= face.height(); y += whole) {
+            for (int x = 0; x + whole <= face.width(); x += whole) {
+                for (int dy = 0; dy < whole; ++dy) {
+                    for (int dx = 0; dx < whole; ++dx) {
+                        split += face.pixel(x + dx, y + dy) != face.pixel(x, y) ? 1 : 0;
+                    }
+                }
+            }
+        }
+        EXPECT_EQ(split, 0) << name;
+        EXPECT_LT(lastRowJump(main.grab().toImage()), 24) << "a seam at the window's bottom";
+    }
+}
+
+}  // namespace
