@@ -24,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "AltF4Presses.h"
 #include "OpenRecorder.h"
 #include "PageLook.h"
 #include "ProgramWindows.h"
@@ -339,28 +340,8 @@ TEST_F(DefinitionWindow, KeepsNoHistory) {
 
 TEST_F(DefinitionWindow, AltF4IsSwallowedButNotWithShiftOrCtrl) {
     web()->setFocus();
-    // Watches the browser itself: it sees a key only after the window's key preview,
-    // an application-wide filter, has let it through.
-    class F4Spy : public QObject {
-    public:
-        bool eventFilter(QObject *, QEvent *event) override {
-            if (event->type() == QEvent::KeyPress) {
-                const auto *key = static_cast<QKeyEvent *>(event);
-                if (key->key() == Qt::Key_F4) {
-                    reached << QKeySequence(key->keyCombination()).toString();
-                }
-            }
-            return false;
-        }
-        QStringList reached;
-    } spy;
-    web()->installEventFilter(&spy);
-    for (const Qt::KeyboardModifiers mods :
-         {Qt::KeyboardModifiers(Qt::AltModifier), Qt::ShiftModifier | Qt::AltModifier,
-          Qt::ControlModifier | Qt::AltModifier}) {
-        QTest::keyClick(web(), Qt::Key_F4, mods);
-    }
-    EXPECT_EQ(spy.reached, (QStringList{"Alt+Shift+F4", "Ctrl+Alt+F4"}));
+    EXPECT_EQ(kavrel::test::altF4PressesReaching(web()),
+              (QStringList{"Alt+Shift+F4", "Ctrl+Alt+F4"}));
 }
 
 TEST_F(DefinitionWindow, EscapeClosesWhenTheBrowserHasTheFocus) {

@@ -20,10 +20,6 @@ void choose(QFileDialog *dialog, const QString &path);
 // Presses Escape in the file dialog.
 void cancel(QFileDialog *dialog);
 
-// Presses F4 with Alt, with Shift+Alt and with Ctrl+Alt in the control, and names the
-// presses that reached it ("Ctrl+Alt+F4"): what the window's key preview let through.
-QStringList altF4PressesReaching(QWidget *control);
-
 // Shows the window, makes it the active one and waits until it is.
 bool showActive(QWidget *window);
 

@@ -16,6 +16,7 @@
 #include <QTest>
 #include <memory>
 
+#include "AltF4Presses.h"
 #include "ConversionWindowTest.h"
 #include "ModalAnswer.h"
 #include "ProgramResult.h"

@@ -23,6 +23,7 @@
 #include <cstring>
 #include <memory>
 
+#include "AltF4Presses.h"
 #include "ConversionWindowTest.h"
 #include "DialogCentring.h"
 #include "ModalAnswer.h"

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <memory>
 
+#include "AltF4Presses.h"
 #include "BeepRecorder.h"
 #include "ModalAnswer.h"
 #include "ProgramResult.h"
