@@ -1,22 +1,30 @@
 #!/usr/bin/env bash
-# Builds Kavrel and runs every test headless: the whole test suite, the tests again
-# under AddressSanitizer and UndefinedBehaviorSanitizer, and each fuzz target for
-# a short, bounded time. Installs missing packages first (as root).
+# Builds Kavrel and runs every test headless: the whole test suite, the Debian package and
+# its checks, the tests again under AddressSanitizer and UndefinedBehaviorSanitizer, the
+# Windows parts cross-built and run under Wine, and each fuzz target for a short, bounded
+# time. Installs missing packages first (as root).
 set -euo pipefail
 cd "$(dirname "$0")"
 
-./tools/install-deps.sh
+./tools/install-deps.sh test
 export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)
+# Every build here treats warnings as errors, so a new warning fails the tests (and CI).
+werror=-DKAVREL_WERROR=ON
 
 echo "== build and test (Release)"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DKAVREL_BUILD_TESTS=ON -DKAVREL_BUILD_BENCH=ON "$werror" >/dev/null
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
+echo "== the Debian package"
+cmake --build build -j "$jobs" --target package
+./tools/check-package.sh build
+
 echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-    -DKAVREL_SANITIZE=address,undefined -DKAVREL_BUILD_BENCH=OFF >/dev/null
+    -DKAVREL_SANITIZE=address,undefined -DKAVREL_BUILD_BENCH=OFF "$werror" >/dev/null
 cmake --build build-sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -L engine
@@ -25,12 +33,12 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -L gui
 
-echo "== Windows backends, cross-built with mingw-w64, under Wine"
-./tools/run-windows-tests.sh build-windows
+echo "== Windows parts, cross-built with mingw-w64, under Wine"
+./tools/run-windows-tests.sh build-windows "$werror"
 
 echo "== fuzz targets, ${KAVREL_FUZZ_SECONDS:=30} s each"
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_COMPILER=clang++ -DKAVREL_BUILD_TESTS=OFF \
-    -DKAVREL_BUILD_BENCH=OFF -DKAVREL_BUILD_FUZZ=ON >/dev/null
+    -DKAVREL_BUILD_BENCH=OFF -DKAVREL_BUILD_FUZZ=ON "$werror" >/dev/null
 cmake --build build-fuzz -j "$jobs" --target fuzz_decode fuzz_roundtrip
 ./fuzz/run-all.sh build-fuzz "$KAVREL_FUZZ_SECONDS"

@@ -22,3 +22,32 @@ set(KAVREL_LEGAL_TRADEMARKS "Kavrel is a trademark of Kavrel Works.")
 set(KAVREL_PRODUCT_PAGE "https://kavrel.kavrelworks.example/")
 set(KAVREL_WEBSITE "https://www.kavrelworks.example/")
 set(KAVREL_SUPPORT_MAIL "support@kavrelworks.example")
+# The program's name in software centres (AppStream): the maker's domain, reversed.
+set(KAVREL_APPSTREAM_ID "example.kavrelworks.kavrel")
+
+# The release's date, for the package's changelog and the software centres: the last
+# commit's, so that the same sources give the same package; SOURCE_DATE_EPOCH, when set,
+# wins, and a tree without git history takes today's.
+if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
+    find_package(Git QUIET)
+    if(Git_FOUND)
+        execute_process(COMMAND "${GIT_EXECUTABLE}" log -1 --format=%ct
+                        WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}"
+                        OUTPUT_VARIABLE KAVREL_COMMIT_TIME OUTPUT_STRIP_TRAILING_WHITESPACE
+                        ERROR_QUIET RESULT_VARIABLE KAVREL_GIT_RESULT)
+        if(KAVREL_GIT_RESULT EQUAL 0 AND KAVREL_COMMIT_TIME MATCHES "^[0-9]+$")
+            set(ENV{SOURCE_DATE_EPOCH} "${KAVREL_COMMIT_TIME}")
+        endif()
+    endif()
+endif()
+string(TIMESTAMP KAVREL_RELEASE_DATE "%Y-%m-%d" UTC)
+string(TIMESTAMP KAVREL_RELEASE_DATE_RFC2822 "%a, %d %b %Y %H:%M:%S +0000" UTC)
+
+# Writes kavrelapp's Windows resource script (version block and icon groups) into the
+# calling folder's build folder and names it in out_var.
+function(kavrel_version_resource out_var)
+    set(KAVREL_RESOURCES "${PROJECT_SOURCE_DIR}/resources")
+    configure_file("${KAVREL_RESOURCES}/kavrelapp.rc.in" "${CMAKE_CURRENT_BINARY_DIR}/kavrelapp.rc"
+                   @ONLY)
+    set(${out_var} "${CMAKE_CURRENT_BINARY_DIR}/kavrelapp.rc" PARENT_SCOPE)
+endfunction()

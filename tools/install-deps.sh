@@ -1,19 +1,40 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Kavrel needs to build, test and benchmark.
+# Installs the Debian packages one of Kavrel's jobs needs:
+#   tools/install-deps.sh run       build and start the program (./run.sh)
+#   tools/install-deps.sh package   that, and make the Debian package (tools/make-package.sh)
+#   tools/install-deps.sh test      all that, and build and run every test (./test.sh)
 # As root it installs what is missing with apt-get; otherwise it prints the one
 # apt-get line to run and fails, so the caller stops before a doomed build.
 set -euo pipefail
 
-packages=(
+run=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev libgl-dev libxcb1-dev
+    fonts-wine pci.ids
+)
+package=(
+    "${run[@]}"
+    dpkg-dev file
+)
+test=(
+    "${package[@]}"
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
     coreutils time
-    fonts-wine pci.ids
     g++-mingw-w64-x86-64 wine wine64
     xvfb openbox xdotool x11-utils desktop-file-utils
+    appstream lintian
 )
+
+case "${1:-run}" in
+    run) packages=("${run[@]}") ;;
+    package) packages=("${package[@]}") ;;
+    test) packages=("${test[@]}") ;;
+    *)
+        echo "usage: $0 [run|package|test]" >&2
+        exit 2
+        ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

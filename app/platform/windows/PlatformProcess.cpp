@@ -1,39 +1,24 @@
-// Windows: the raw command line, the lock in the user's temporary folder.
-#include <windows.h>
-
-#include <QCoreApplication>
+// Windows: the raw command line, the lock in the user's temporary folder. What Windows
+// says is read by the plain WindowsProcess; this file only hands it to Qt.
 #include <QDir>
-#include <QFileInfo>
+#include <QString>
 
 #include "PlatformProcess.h"
+#include "WindowsProcess.h"
 
 namespace kavrel::platform {
 
 QString argumentText(int, char *[]) {
-    const QString line = QString::fromWCharArray(GetCommandLineW());
-    qsizetype i = 0;
-    // The program's name comes first, quoted or up to the first blank.
-    if (i < line.size() && line[i] == u'"') {
-        i = line.indexOf(u'"', 1);
-        i = i < 0 ? line.size() : i + 1;
-    } else {
-        while (i < line.size() && line[i] != u' ' && line[i] != u'\t') {
-            ++i;
-        }
-    }
-    while (i < line.size() && (line[i] == u' ' || line[i] == u'\t')) {
-        ++i;
-    }
-    return line.mid(i);
+    // argv has lost the quotes and blanks the switches are matched against.
+    return QString::fromStdWString(win::ownArgumentText());
 }
 
 QString executableName() {
-    return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() +
-           QStringLiteral(".exe");
+    return QString::fromStdWString(win::executableNameOf(win::runningExecutablePath()));
 }
 
 QString lockFolder() {
-    return QDir::tempPath();
+    return QDir::fromNativeSeparators(QString::fromStdWString(win::userTemporaryFolder()));
 }
 
 }  // namespace kavrel::platform

@@ -1,24 +1,16 @@
 // Windows: ShellExecute opens the target; the URL cache forgets an address on request.
-#include <shellapi.h>
-#include <windows.h>
-#include <wininet.h>
-
-#include <cstdint>
-
+// The plain WindowsShell talks to Windows; this file only converts Qt's text.
 #include "PlatformShell.h"
+#include "WindowsShell.h"
 
 namespace kavrel::platform {
 
 int shellOpen(const QString &target, int showCommand) {
-    const std::wstring file = target.toStdWString();
-    const HINSTANCE result =
-        ShellExecuteW(nullptr, nullptr, file.c_str(), nullptr, nullptr, showCommand);
-    return static_cast<int>(reinterpret_cast<std::intptr_t>(result));
+    return win::shellExecuteOpen(target.toStdWString(), showCommand);
 }
 
 void clearCachedUrl(const QString &address) {
-    const std::wstring url = address.toStdWString();
-    DeleteUrlCacheEntryW(url.c_str());
+    win::forgetCachedUrl(address.toStdWString());
 }
 
 }  // namespace kavrel::platform

@@ -1,0 +1,51 @@
+# The Debian package (`cmake --build <build> --target package`; tools/make-package.sh)
+# holds what the install rules install: kavrelapp, kavrelcli, the desktop entry, the icons
+# and the AppStream file; here are added the copyright file and changelog Debian asks
+# for. It installs under /usr (the DEB generator's prefix) whatever the build's
+# CMAKE_INSTALL_PREFIX.
+if(WIN32)
+    return()
+endif()
+
+include(GNUInstallDirs)
+set(KAVREL_DOC_DIR "${CMAKE_INSTALL_DATADIR}/doc/kavrel")
+configure_file("${PROJECT_SOURCE_DIR}/resources/copyright.in"
+               "${PROJECT_BINARY_DIR}/package/copyright" @ONLY)
+configure_file("${PROJECT_SOURCE_DIR}/resources/changelog.in"
+               "${PROJECT_BINARY_DIR}/package/changelog" @ONLY)
+# Compressed the way Debian's tools do it: best ratio, no name or time in the header.
+execute_process(COMMAND gzip -9nc "${PROJECT_BINARY_DIR}/package/changelog"
+                OUTPUT_FILE "${PROJECT_BINARY_DIR}/package/changelog.gz"
+                COMMAND_ERROR_IS_FATAL ANY)
+install(FILES "${PROJECT_BINARY_DIR}/package/copyright" "${PROJECT_BINARY_DIR}/package/changelog.gz"
+        DESTINATION "${KAVREL_DOC_DIR}")
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME kavrel)
+set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
+set(CPACK_PACKAGE_VENDOR "${KAVREL_COMPANY_NAME}")
+set(CPACK_PACKAGE_CONTACT "${KAVREL_COMPANY_NAME} <${KAVREL_SUPPORT_MAIL}>")
+# Binaries without their symbols, as Debian ships them.
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)  # kavrel_<version>_<architecture>.deb
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${KAVREL_PRODUCT_PAGE}")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+    "convert files, addresses and texts to and from Base64
+Kavrel converts data to and from Base64 (the RFC 2045 alphabet, padded, in
+lines of 72 characters). Its Encode and Decode windows take a file, a web
+address or a text; kavrelcli converts files and pipes on the command line.")
+# The libraries the binaries need, found by dpkg-shlibdeps.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The windows are laid out for Tahoma, which fonts-wine brings, and the machine's
+# description names graphics cards from pci.ids; without them the program still runs,
+# in another font and with bare device numbers.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wine, pci.ids")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+
+# `--target package_source`: the sources alone, without git's history or build folders.
+set(CPACK_SOURCE_GENERATOR TGZ)
+set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/build[^/]*/")
+include(CPack)

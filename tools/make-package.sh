@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Builds the Debian package of Kavrel, kavrel_<version>_<architecture>.deb, and prints
+# where it is. It uses the Release build ./run.sh makes (build-release/: no tests, no
+# benchmarks) unless given another folder:
+#   tools/make-package.sh [build folder]
+# Installs missing packages first (as root). Then install it with
+#   sudo apt-get install ./build-release/kavrel_*.deb
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build=${1:-build-release}
+./tools/install-deps.sh package
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DKAVREL_BUILD_TESTS=OFF -DKAVREL_BUILD_BENCH=OFF >/dev/null
+cmake --build "$build" --target package
+version=$(sed -n 's/^project(Kavrel VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+ls "$build/kavrel_${version}_$(dpkg --print-architecture).deb"
