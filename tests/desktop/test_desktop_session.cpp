@@ -10,7 +10,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -203,6 +205,30 @@ TEST_F(Desktop, AButtonHoldsNoPointerGrabWhileItsClickRuns) {
     user.waitForFinished();
     EXPECT_EQ(other.presses, 1) << "the other program never got its click";
     EXPECT_LT(clock.elapsed(), 1000) << "the other program got its click only after the paste";
+}
+
+// The button under the mouse keeps its whole hover look, bold caption included, while
+// the focus walks through the buttons and redraws them.
+TEST_F(Desktop, AHoveredButtonKeepsItsLookWhenTheFocusRedrawsIt) {
+    App app(session->display());
+    const Window main = startMain(app);
+    ASSERT_FALSE(main.id.isEmpty());
+    const QRect encode(main.inner.topLeft() + QPoint(129, 129), QSize(186, 30));
+    tool(QStringLiteral("xdotool"),
+         {QStringLiteral("mousemove"), QString::number(encode.center().x()),
+          QString::number(encode.center().y())});
+    pause(300);
+    const auto shown = [&encode] {
+        return QGuiApplication::primaryScreen()
+            ->grabWindow(0, encode.x(), encode.y(), encode.width(), encode.height())
+            .toImage();
+    };
+    const QImage hovered = shown();
+    for (int step = 0; step < 7; ++step) {
+        keys(main, {QStringLiteral("Tab")});
+        pause(150);
+        EXPECT_EQ(shown(), hovered) << "after " << step + 1 << " Tab presses";
+    }
 }
 
 TEST_F(Desktop, AnythingButASwitchShowsTheMainWindow) {
