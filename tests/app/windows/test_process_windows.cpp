@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "PlainChecks.h"
 #include "WindowsProcess.h"
 
 namespace {
@@ -21,24 +22,9 @@ using namespace kavrel::platform::win;
 // Set for a child: the file it writes what it was started with into, then it ends.
 constexpr const wchar_t *kChildReport = L"KAVREL_TEST_CHILD_REPORT";
 
-int failures = 0;
+using kavrel::test::check;
 
-void check(bool ok, const char *what) {
-    if (!ok) {
-        std::printf("FAILED: %s\n", what);
-        ++failures;
-    }
-}
-
-std::wstring environment(const wchar_t *name) {
-    const DWORD needed = GetEnvironmentVariableW(name, nullptr, 0);
-    if (needed == 0) {
-        return {};
-    }
-    std::wstring value(needed, L'\0');
-    value.resize(GetEnvironmentVariableW(name, value.data(), needed));
-    return value;
-}
+using kavrel::test::environment;
 
 // The child's report: the text after its name, a line break, its executable's path.
 void writeReport(const fs::path &file, const std::wstring &text) {
@@ -213,6 +199,5 @@ int main() {
     checkTemporaryFolder(folder);
 
     fs::remove_all(folder);
-    std::printf("%d failure(s)\n", failures);
-    return failures == 0 ? 0 : 1;
+    return kavrel::test::checksResult();
 }

@@ -9,20 +9,14 @@
 #include <vector>
 
 #include "KavrelVersion.h"
+#include "PlainChecks.h"
 
 namespace {
 
 // RT_GROUP_ICON, spelled wide whatever the UNICODE setting.
 const auto kIconGroup = MAKEINTRESOURCEW(14);
 
-int failures = 0;
-
-void check(bool ok, const char *what) {
-    if (!ok) {
-        std::printf("FAILED: %s\n", what);
-        ++failures;
-    }
-}
+using kavrel::test::check;
 
 std::wstring fromUtf8(const char *text) {
     const int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text, -1, nullptr, 0);
@@ -78,7 +72,7 @@ void checkField(std::vector<char> &block, const wchar_t *name, const char *expec
     const std::wstring value = field(block, name);
     if (value != fromUtf8(expected)) {
         std::printf("FAILED: %ls is \"%ls\", not \"%s\"\n", name, value.c_str(), expected);
-        ++failures;
+        ++kavrel::test::failedChecks();
     }
 }
 
@@ -123,6 +117,5 @@ int main() {
     check(FindResourceW(nullptr, MAKEINTRESOURCEW(1), kIconGroup) != nullptr,
           "the small icon group");
 
-    std::printf("%d failure(s)\n", failures);
-    return failures == 0 ? 0 : 1;
+    return kavrel::test::checksResult();
 }

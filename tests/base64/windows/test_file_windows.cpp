@@ -10,20 +10,14 @@
 #include <string>
 
 #include "FileConversion.h"
+#include "PlainChecks.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace kavrel::b64;
 
-int failures = 0;
-
-void check(bool ok, const char *what) {
-    if (!ok) {
-        std::printf("FAILED: %s\n", what);
-        ++failures;
-    }
-}
+using kavrel::test::check;
 
 void write(const fs::path &name, const std::string &content) {
     std::ofstream(name, std::ios::binary) << content;
@@ -92,6 +86,5 @@ int main() {
 
     check(onlyEntries(folder, 6), "in, new.b64, old.b64, back, locked and sub, nothing else");
     fs::remove_all(folder);
-    std::printf("%d failure(s)\n", failures);
-    return failures == 0 ? 0 : 1;
+    return kavrel::test::checksResult();
 }

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 
+#include "PlainChecks.h"
 #include "WindowsShell.h"
 
 namespace {
@@ -21,24 +22,9 @@ using namespace kavrel::platform::win;
 // Set for a program the shell opens: the file it writes its show command into.
 constexpr const wchar_t *kOpenedReport = L"KAVREL_TEST_OPENED_REPORT";
 
-int failures = 0;
+using kavrel::test::check;
 
-void check(bool ok, const char *what) {
-    if (!ok) {
-        std::printf("FAILED: %s\n", what);
-        ++failures;
-    }
-}
-
-std::wstring environment(const wchar_t *name) {
-    const DWORD needed = GetEnvironmentVariableW(name, nullptr, 0);
-    if (needed == 0) {
-        return {};
-    }
-    std::wstring value(needed, L'\0');
-    value.resize(GetEnvironmentVariableW(name, value.data(), needed));
-    return value;
-}
+using kavrel::test::environment;
 
 std::wstring selfPath() {
     std::wstring path(32768, L'\0');
@@ -57,7 +43,7 @@ void checkShowCommands() {
         if (showCommandFor(row.given) != row.handed) {
             std::printf("FAILED: show command %d became %d, not %d\n", row.given,
                         showCommandFor(row.given), row.handed);
-            ++failures;
+            ++kavrel::test::failedChecks();
         }
     }
 }
@@ -148,6 +134,5 @@ int main() {
     checkUrlCache();
 
     fs::remove_all(folder);
-    std::printf("%d failure(s)\n", failures);
-    return failures == 0 ? 0 : 1;
+    return kavrel::test::checksResult();
 }
