@@ -1,6 +1,5 @@
 #include "frmABOUT.h"
 
-#include <QCloseEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QStringList>

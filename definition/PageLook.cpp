@@ -11,7 +11,6 @@
 #include <QTextFrame>
 #include <QTextLayout>
 #include <QtMath>
-#include <algorithm>
 
 #include "ProgramFont.h"
 

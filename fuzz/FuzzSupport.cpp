@@ -64,19 +64,6 @@ QByteArray stretched(const QByteArray &input, qsizetype reach) {
     return input.repeated((reach + input.size() - 1) / input.size());
 }
 
-QByteArray referenceEncode(const QByteArray &bytes) {
-    const QByteArray plain = bytes.toBase64();
-    QByteArray lines;
-    for (qsizetype at = 0; at < plain.size(); at += 72) {
-        const QByteArray line = plain.mid(at, 72);
-        lines += line;
-        if (line.size() == 72) {
-            lines += "\r\n";
-        }
-    }
-    return lines;
-}
-
 WholeDecode referenceDecode(const QByteArray &text) {
     QByteArray chars = text;
     chars.replace('\r', QByteArray()).replace('\n', QByteArray());

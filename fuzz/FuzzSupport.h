@@ -1,6 +1,7 @@
 // Small helpers shared by the fuzz targets: checks that stop the run, scratch files,
-// inputs stretched past the engine's piece and block sizes, and references written from
-// the rules alone, sharing no code with the engine.
+// inputs stretched past the engine's piece and block sizes, and a decoding reference
+// written from the rules alone, sharing no code with the engine. The encoding reference
+// is the tests' own (tests/support/Reference.h).
 #pragma once
 
 #include <QByteArray>
@@ -26,9 +27,6 @@ QByteArray readFile(const QString &path);
 // is empty or long enough): a short input so reaches the engine's 64 Ki text pieces and
 // its 1 MiB file blocks with every kind of content at the boundary.
 QByteArray stretched(const QByteArray &input, qsizetype reach);
-
-// Base64 in lines of 72 characters, each full line followed by CR LF, by Qt's encoder.
-QByteArray referenceEncode(const QByteArray &bytes);
 
 struct WholeDecode {
     bool decoded;  // without CR and LF: not empty and a multiple of four long

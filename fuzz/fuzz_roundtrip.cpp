@@ -11,6 +11,7 @@
 #include "Base64Stream.h"
 #include "FileConversion.h"
 #include "FuzzSupport.h"
+#include "Reference.h"
 
 using namespace kavrel;
 
@@ -28,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     std::vector<char> text(b64::encodedLength(n));
     b64::encode(raw, n, text.data());
     const QByteArray encoded(text.data(), static_cast<qsizetype>(text.size()));
-    fuzz::require(encoded == fuzz::referenceEncode(bytes), "encode gives the reference text");
+    fuzz::require(encoded == test::referenceEncode(bytes), "encode gives the reference text");
     const auto lines = n / b64::kLineBytes;
     std::vector<char> portable(lines * b64::kLineTotal);
     b64::portableKernels().encodeLines(raw, lines, portable.data());

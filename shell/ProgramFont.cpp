@@ -3,6 +3,7 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QHash>
 #include <QPainter>
 #include <QRawFont>
 #include <QRect>
@@ -60,6 +61,12 @@ QFont programFont() {
 }
 
 LineMetrics lineMetrics(const QFont &font) {
+    // Read from the font's tables once per font: labels ask at every paint.
+    static QHash<QString, LineMetrics> known;
+    const QString key = font.key();
+    if (const auto found = known.constFind(key); found != known.cend()) {
+        return *found;
+    }
     const QFontMetrics metrics(font);
     LineMetrics lines{metrics.ascent(), metrics.lineSpacing()};
     // usWinAscent and usWinDescent (OS/2 offsets 74 and 76) over unitsPerEm (head offset
@@ -76,6 +83,7 @@ LineMetrics lineMetrics(const QFont &font) {
         lines.ascent = std::max(lines.ascent, ascent);
         lines.pitch = std::max(lines.pitch, ascent + descent);
     }
+    known.insert(key, lines);
     return lines;
 }
 

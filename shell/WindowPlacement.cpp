@@ -6,24 +6,26 @@
 
 namespace kavrel {
 
-QSize framedSize(QWidget *window) {
-    return window->size().grownBy(platform::expectedFrameMargins(window));
+QMargins frameMargins(QWidget *window) {
+    return platform::expectedFrameMargins(window);
 }
 
-void moveFrameTo(QWidget *window, QPoint origin) {
+void moveFrameTo(QWidget *window, QPoint origin, const QMargins &frame) {
     // Once the native window exists but is not framed yet, Qt places it by its inner
     // area: the frame's corner is reached through the inner area's.
     if (window->windowHandle() != nullptr && window->frameGeometry() == window->geometry()) {
-        const QMargins frame = platform::expectedFrameMargins(window);
         origin += QPoint(frame.left(), frame.top());
     }
     window->move(origin);
 }
 
 void centreFrameIn(QWidget *window, const QRect &area) {
-    const QSize outer = framedSize(window);
-    moveFrameTo(window, area.topLeft() + QPoint((area.width() - outer.width()) / 2,
-                                                (area.height() - outer.height()) / 2));
+    const QMargins frame = frameMargins(window);
+    const QSize outer = window->size().grownBy(frame);
+    moveFrameTo(window,
+                area.topLeft() + QPoint((area.width() - outer.width()) / 2,
+                                        (area.height() - outer.height()) / 2),
+                frame);
 }
 
 }  // namespace kavrel

@@ -27,7 +27,10 @@ int roundHalfToEven(double value) {
 void centre(QWidget *dialog) {
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->geometry();
-        moveFrameTo(dialog, area.topLeft() + centredOrigin(area.size(), framedSize(dialog)));
+        const QMargins frame = frameMargins(dialog);
+        moveFrameTo(dialog,
+                    area.topLeft() + centredOrigin(area.size(), dialog->size().grownBy(frame)),
+                    frame);
     }
 }
 
