@@ -76,7 +76,10 @@ private:
 };
 
 FileConversion convert(Direction direction, const Endpoint &in, const Endpoint &out, bool overwrite,
-                       std::size_t blockBytes) {
+                       std::size_t blockBytes, const FileProgress &progress) {
+    const auto goOn = [&](std::uint64_t read, std::optional<std::uint64_t> length) {
+        return !progress || progress(read, length);
+    };
     const auto missing = [](const Endpoint &end) {
         return !end.standardStream && end.path.empty();
     };
@@ -130,6 +133,9 @@ FileConversion convert(Direction direction, const Endpoint &in, const Endpoint &
         if (output && !output->write(converted.data(), produced)) {
             return {FileOutcome::CannotReplace, std::nullopt};
         }
+        if (!goOn(total, length)) {
+            return {FileOutcome::Stopped, std::nullopt};
+        }
         if (n < want) {
             break;  // the stream ended
         }
@@ -147,6 +153,10 @@ FileConversion convert(Direction direction, const Endpoint &in, const Endpoint &
     if (!overwrite) {
         return {FileOutcome::NotPermitted, decoded};
     }
+    // The last chance to stop before the output changes for good.
+    if (!goOn(total, length)) {
+        return {FileOutcome::Stopped, decoded};
+    }
     if (!output || !output->write(converted.data(), produced) || !output->commit()) {
         return {FileOutcome::CannotReplace, decoded};
     }
@@ -156,9 +166,9 @@ FileConversion convert(Direction direction, const Endpoint &in, const Endpoint &
 }  // namespace
 
 FileConversion convertFile(Direction direction, const Endpoint &input, const Endpoint &output,
-                           bool overwrite, std::size_t blockBytes) {
+                           bool overwrite, std::size_t blockBytes, const FileProgress &progress) {
     try {
-        return convert(direction, input, output, overwrite, blockBytes);
+        return convert(direction, input, output, overwrite, blockBytes, progress);
     } catch (const std::bad_alloc &) {
         // The buffers and the temporary file are released on the way out.
         return {FileOutcome::OutOfMemory, std::nullopt};

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "FileEndpoints.h"
@@ -21,7 +23,14 @@ enum class FileOutcome {
     NotPermitted,   // the caller did not allow writing the output
     CannotReplace,  // the output could not be written or put in place
     OutOfMemory,    // the buffers could not be had
+    Stopped,        // the progress observer asked to stop; nothing was written
 };
+
+// Told after every block how many input bytes were read, and the input's length when it
+// has one (a stream has none). Answers false to stop the conversion: an output being
+// replaced then stays as it was. Called on the converting thread.
+using FileProgress =
+    std::function<bool(std::uint64_t bytesRead, std::optional<std::uint64_t> length)>;
 
 struct FileConversion {
     FileOutcome outcome;
@@ -36,8 +45,10 @@ inline constexpr std::size_t kDefaultBlockBytes = 54 * 19418;
 // Converts the input into the output. With overwrite false the conversion runs (so its
 // outcome is known) but nothing is written. The first write that fails ends the call.
 // An output written in place (a device, a pipe, standard output) gets the bytes as they
-// come, so a failure found at the end cannot take back what it already got.
+// come, so a failure found at the end cannot take back what it already got. The progress
+// observer, when given, is asked once more just before the output is put in place.
 FileConversion convertFile(Direction direction, const Endpoint &input, const Endpoint &output,
-                           bool overwrite, std::size_t blockBytes = kDefaultBlockBytes);
+                           bool overwrite, std::size_t blockBytes = kDefaultBlockBytes,
+                           const FileProgress &progress = {});
 
 }  // namespace kavrel::b64

@@ -43,13 +43,14 @@ qsizetype pieceLength(QStringView text, qsizetype at) {
 // Converts one file into another and answers whether the output was written. The flag
 // moves only when the conversion ran, as the text conversion would move it.
 bool convertFileInto(Direction direction, const QString &inFile, const QString &outFile,
-                     bool overwrite, bool &successFlag) {
+                     bool overwrite, const FileProgress &progress, bool &successFlag) {
     FileConversion result{FileOutcome::MissingPath, std::nullopt};
     try {
         // The platform's own spelling of the names; a name it cannot spell (a lone
         // surrogate) names no file at all.
         result = convertFile(direction, Endpoint::file(inFile.toStdU16String()),
-                             Endpoint::file(outFile.toStdU16String()), overwrite);
+                             Endpoint::file(outFile.toStdU16String()), overwrite,
+                             kDefaultBlockBytes, progress);
     } catch (const std::exception &) {
         return false;
     }
@@ -205,11 +206,13 @@ bool clsBASE64::IsBase64(const QString &stData) const {
 }
 
 bool clsBASE64::EncodeFile(const QString &stInFile, const QString &stOutFile,
-                           const bool &blOverWrite) {
-    return convertFileInto(Direction::Encode, stInFile, stOutFile, blOverWrite, m_encSuccess);
+                           const bool &blOverWrite, const FileProgress &progress) {
+    return convertFileInto(Direction::Encode, stInFile, stOutFile, blOverWrite, progress,
+                           m_encSuccess);
 }
 
 bool clsBASE64::DecodeFile(const QString &stInFile, const QString &stOutFile,
-                           const bool &blOverWrite) {
-    return convertFileInto(Direction::Decode, stInFile, stOutFile, blOverWrite, m_decSuccess);
+                           const bool &blOverWrite, const FileProgress &progress) {
+    return convertFileInto(Direction::Decode, stInFile, stOutFile, blOverWrite, progress,
+                           m_decSuccess);
 }

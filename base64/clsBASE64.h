@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include "FileConversion.h"
+
 class clsBASE64 {
 public:
     // Base64 of the text, or "" when it has fewer than two characters (or the conversion
@@ -34,9 +36,13 @@ public:
 
     // Converts the bytes of stInFile into stOutFile and answers True only when the output
     // was written. An existing output is replaced only after the whole conversion was
-    // written; on failure it stays as it was. blOverWrite false writes nothing.
-    bool EncodeFile(const QString &stInFile, const QString &stOutFile, const bool &blOverWrite);
-    bool DecodeFile(const QString &stInFile, const QString &stOutFile, const bool &blOverWrite);
+    // written; on failure it stays as it was. blOverWrite false writes nothing. The
+    // progress observer, when given, hears of every block and can stop the conversion,
+    // which then writes nothing.
+    bool EncodeFile(const QString &stInFile, const QString &stOutFile, const bool &blOverWrite,
+                    const kavrel::b64::FileProgress &progress = {});
+    bool DecodeFile(const QString &stInFile, const QString &stOutFile, const bool &blOverWrite,
+                    const kavrel::b64::FileProgress &progress = {});
 
 private:
     // The blanks the character test passes over: space, CR, LF and TAB.

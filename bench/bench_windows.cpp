@@ -1,20 +1,28 @@
-// The conversion windows with big texts, driven as a user would: 32 MiB of text pasted
+// The conversion windows with big inputs, driven as a user would: 32 MiB of text pasted
 // into the Encode window's Text box and encoded (until the status line is painted), its
 // Base64 pasted into the Decode window and decoded, the result viewer opened on the
-// Base64, and a big one-line paste into the Url box. Run it offscreen or
-// on a display; each iteration builds the window afresh.
+// Base64, big one-line pastes into the Url and Text boxes (time to the status, then the
+// processor time the window takes over 5 idle seconds with the box focused), and a big
+// file encoded through the window (time to the first progress, the longest the event
+// loop was held). Run it offscreen or on a display; each iteration builds the window
+// afresh. KAVREL_BENCH_FILE_MIB sets the file's size (2048), TMPDIR its folder.
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <cstdlib>
 #include <functional>
 
+#include "ConversionWindow.h"
 #include "ProgramResult.h"
 #include "XPCmdButton.h"
 #include "clsBASE64.h"
@@ -177,8 +185,181 @@ void pasteIntoUrlBox(benchmark::State &state) {
                                [] { return !kavrel::stResult.isEmpty(); });
 }
 
+double processorSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval &t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+double residentMiB() {
+    long pages = 0;
+    long resident = 0;
+    if (FILE *statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) {
+            resident = 0;
+        }
+        std::fclose(statm);
+    }
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) /
+           (1024.0 * 1024.0);
+}
+
+// A one-line clipboard text pasted with a Paste button and converted: to_status_s from
+// the press on Paste until the status line is painted; then idle_cpu_pct, the share of
+// one processor the window takes over 5 seconds with the box focused and its cursor
+// blinking, and added_MiB, the memory the window holds then beyond what it held before.
+template <class Window>
+void pasteLongLine(benchmark::State &state, const QString &line, const char *pasteButton,
+                   const char *convertButton, const char *box) {
+    QGuiApplication::clipboard()->setText(line);
+    double toStatus = 0;
+    double idleShare = 0;
+    double addedMiB = 0;
+    for (auto _ : state) {
+        QWidget owner;
+        Window window(&owner);
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window)) {
+            state.SkipWithError("window not shown");
+            break;
+        }
+        const double before = residentMiB();
+        auto *status = control<QLabel>(&window, "lblStatus");
+        QElapsedTimer clock;
+        clock.start();
+        click(control<XPCmdButton>(&window, pasteButton));
+        click(control<XPCmdButton>(&window, convertButton));
+        status->repaint();
+        const double seconds = secondsSince(clock);
+        toStatus += seconds;
+        state.SetIterationTime(seconds);
+        if (kavrel::stResult.isEmpty()) {
+            state.SkipWithError("not converted");
+            break;
+        }
+        control<QWidget>(&window, box)->setFocus();
+        const double cpuBefore = processorSeconds();
+        QTest::qWait(5000);
+        idleShare += (processorSeconds() - cpuBefore) / 5.0 * 100.0;
+        addedMiB += residentMiB() - before;
+    }
+    state.counters["to_status_s"] =
+        benchmark::Counter(toStatus, benchmark::Counter::kAvgIterations);
+    state.counters["idle_cpu_pct"] =
+        benchmark::Counter(idleShare, benchmark::Counter::kAvgIterations);
+    state.counters["added_MiB"] = benchmark::Counter(addedMiB, benchmark::Counter::kAvgIterations);
+    state.counters["text_MiB"] =
+        static_cast<double>(line.size()) * 2.0 / (1024.0 * 1024.0);  // as UTF-16
+}
+
+// 28 MiB of Base64 in one line, pasted into the Decode window's Url box and decoded.
+void decodeLongUrl(benchmark::State &state) {
+    QString bytes(21 * 1024 * 1024, u'k');
+    for (qsizetype i = 0; i < bytes.size(); i += 7) {
+        bytes[i] = QChar(u'a' + static_cast<char16_t>(i % 26));
+    }
+    const QString base64 = clsBASE64().Encode(bytes).remove(QStringLiteral("\r\n"));
+    pasteLongLine<frmDECODE>(state, base64, "cmdUrlPaste", "cmdDecode", "txtDecUrl");
+}
+
+// 5 MiB of text without a line break, pasted into the Encode window's Text box.
+void encodeLongTextLine(benchmark::State &state) {
+    QString line(5 * 1024 * 1024, u'w');
+    for (qsizetype i = 0; i < line.size(); i += 6) {
+        line[i] = u' ';
+    }
+    pasteLongLine<frmENCODE>(state, line, "cmdTextPaste", "cmdEncode", "txtEncText");
+}
+
+// A big file (zeros, made sparse, so that making it costs nothing) encoded through the
+// Encode window: first_progress_s until the status line first shows progress beyond 0 %,
+// longest_wait_ms the longest a 10 ms timer waited for the event loop meanwhile (what a
+// repaint would wait), total_s until the status line reads the result.
+void encodeBigFile(benchmark::State &state) {
+    const char *sizeSetting = std::getenv("KAVREL_BENCH_FILE_MIB");
+    const qint64 mib = sizeSetting != nullptr ? std::atoll(sizeSetting) : 2048;
+    QTemporaryDir dir;
+    const QString input = dir.filePath("big.bin");
+    {
+        QFile file(input);
+        if (!file.open(QIODevice::WriteOnly) || !file.resize(mib * 1024 * 1024)) {
+            state.SkipWithError("cannot make the input");
+            return;
+        }
+    }
+    double firstProgress = 0;
+    double longestWait = 0;
+    double total = 0;
+    for (auto _ : state) {
+        QWidget owner;
+        frmENCODE window(&owner);
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window)) {
+            state.SkipWithError("window not shown");
+            break;
+        }
+        auto *status = control<QLabel>(&window, "lblStatus");
+        control<QWidget>(&window, "txtEncFile")->setProperty("text", input);
+        // The Save dialog gets the output's name, typed as a user types it.
+        QTimer answer;
+        answer.setInterval(10);
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            QWidget *dialog = QApplication::activeModalWidget();
+            auto *name = dialog != nullptr ? dialog->findChild<QWidget *>("fileNameEdit") : nullptr;
+            if (name == nullptr || !dialog->isVisible()) {
+                return;
+            }
+            answer.stop();
+            name->setFocus();
+            name->setProperty("text", dir.filePath("big.b64"));
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        answer.start();
+        QElapsedTimer clock;
+        clock.start();
+        click(control<XPCmdButton>(&window, "cmdEncode"));
+        double first = -1;
+        qint64 lastTick = clock.nsecsElapsed();
+        qint64 wait = 0;
+        QTimer ticker;
+        ticker.setInterval(10);
+        QObject::connect(&ticker, &QTimer::timeout, [&] {
+            const qint64 now = clock.nsecsElapsed();
+            wait = std::max(wait, now - lastTick);
+            lastTick = now;
+            status->repaint();
+            if (first < 0 && status->text().endsWith(u'%') && !status->text().endsWith(" 0%")) {
+                first = secondsSince(clock);
+            }
+        });
+        ticker.start();
+        (void)QTest::qWaitFor([&] { return !window.isConverting(); }, 600'000);
+        ticker.stop();
+        total += secondsSince(clock);
+        state.SetIterationTime(secondsSince(clock));
+        if (!status->text().startsWith("FILE successfully Encoded as: ")) {
+            state.SkipWithError("not encoded");
+            break;
+        }
+        firstProgress += first;
+        longestWait = std::max(longestWait, static_cast<double>(wait) / 1e6);
+        QFile::remove(dir.filePath("big.b64"));
+    }
+    state.counters["first_progress_s"] =
+        benchmark::Counter(firstProgress, benchmark::Counter::kAvgIterations);
+    state.counters["longest_wait_ms"] = longestWait;
+    state.counters["total_s"] = benchmark::Counter(total, benchmark::Counter::kAvgIterations);
+    state.counters["file_MiB"] = static_cast<double>(mib);
+}
+
 }  // namespace
 
+BENCHMARK(decodeLongUrl)->Unit(benchmark::kMillisecond)->Iterations(2)->UseManualTime();
+BENCHMARK(encodeLongTextLine)->Unit(benchmark::kMillisecond)->Iterations(2)->UseManualTime();
+BENCHMARK(encodeBigFile)->Unit(benchmark::kMillisecond)->Iterations(2)->UseManualTime();
 BENCHMARK(pasteIntoUrlBox)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(encodeThroughWindow)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(decodeThroughWindow)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();

@@ -87,6 +87,8 @@ std::string failureText(b64::FileOutcome outcome, b64::Direction direction, cons
             return "cannot replace " + out;
         case FileOutcome::OutOfMemory:
             return "out of memory";
+        case FileOutcome::Stopped:
+            return "stopped";
     }
     return "conversion failed";
 }

@@ -28,6 +28,7 @@ struct ConversionDef {
     const char *urlFailure;
     const char *textSuccess;
     const char *textFailure;
+    const char *fileBusy;  // followed by the progress while a file converts
 };
 
 inline constexpr std::size_t kConversionControls = 17;

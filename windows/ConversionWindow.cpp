@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -18,6 +19,7 @@
 #include <QUrl>
 
 #include "BoxFiller.h"
+#include "LineBoxText.h"
 #include "ProgramResult.h"
 #include "ShellHelpers.h"
 #include "XPCmdButton.h"
@@ -48,15 +50,6 @@ QString droppedFile(const QMimeData *mime) {
     return file.isFile() ? QDir::toNativeSeparators(file.absoluteFilePath()) : QString();
 }
 
-// The busy cursor while a file conversion holds the window.
-class BusyCursor {
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor &) = delete;
-    BusyCursor &operator=(const BusyCursor &) = delete;
-};
-
 }  // namespace
 
 ConversionWindow::ConversionWindow(QWidget *owner, const ConversionDef &def)
@@ -68,6 +61,10 @@ ConversionWindow::ConversionWindow(QWidget *owner, const ConversionDef &def)
     m_urlBox = forms::control<QLineEdit>(this, QLatin1String(def.urlBox));
     m_textBox = forms::control<QPlainTextEdit>(this, QLatin1String(def.textBox));
     m_textFiller = new BoxFiller(m_textBox);
+    m_urlText = new LineBoxText(m_urlBox);
+    m_job = new FileJob(this);
+    connect(m_job, &FileJob::progress, this, &ConversionWindow::showFileProgress);
+    connect(m_job, &FileJob::finished, this, &ConversionWindow::fileConverted);
     m_status = forms::control<QLabel>(this, QStringLiteral("lblStatus"));
     m_copy = button("cmdCopy");
     m_view = button("cmdView");
@@ -124,24 +121,22 @@ QString ConversionWindow::boxText(Source source) const {
         case Source::File:
             return m_fileBox->text();
         case Source::Url:
-            return m_urlBox->text();
+            return m_urlText->text();
         case Source::Text:
             break;
     }
-    if (m_textFiller->holdsLastFill()) {
-        return m_textFiller->text();
-    }
-    // The raw text keeps non-breaking spaces, which the plain-text view turns into blanks.
-    QString text = m_textBox->document()->toRawText();
-    text.replace(QChar::ParagraphSeparator, u'\n');
-    return text;
+    return m_textFiller->wholeText();
 }
 
 clsBASE64 &ConversionWindow::objBase64() {
+    return *sharedBase64();
+}
+
+std::shared_ptr<clsBASE64> ConversionWindow::sharedBase64() {
     if (!m_objBase64) {
-        m_objBase64 = std::make_unique<clsBASE64>();
+        m_objBase64 = std::make_shared<clsBASE64>();
     }
-    return *m_objBase64;
+    return m_objBase64;
 }
 
 XPCmdButton *ConversionWindow::button(const char *name) const {
@@ -154,6 +149,10 @@ void ConversionWindow::opt_Click() {
 }
 
 void ConversionWindow::selectSource(Source source) {
+    // A file conversion under way keeps its status line.
+    if (isConverting()) {
+        return;
+    }
     m_options[static_cast<std::size_t>(source)]->setChecked(true);
 }
 
@@ -185,7 +184,7 @@ void ConversionWindow::paste(Source box) {
 
 void ConversionWindow::setBoxText(Source box, const QString &text) {
     if (box == Source::Url) {
-        m_urlBox->setText(text);
+        m_urlText->setText(text);
         return;
     }
     // Megabytes of text go in piece by piece, so the window answers at once.
@@ -208,15 +207,55 @@ void ConversionWindow::convertFileSource() {
         Beep();
         return;
     }
-    const QString outputPath = chooseOutput(inputPath);
-    bool written = false;
-    {
-        const BusyCursor busy;
-        written = convertFile(inputPath, outputPath);
+    m_outputPath = chooseOutput(inputPath);
+    if (m_outputPath.isEmpty()) {
+        fileConverted(false);  // no name, no file: the conversion would refuse it at once
+        return;
     }
-    m_status->setText(written
-                          ? QString::fromUtf8(m_def.fileSuccess) + modPATH::GetFileName(outputPath)
-                          : QString::fromUtf8(m_def.fileFailure));
+    // The window goes on painting and answering while the file converts; Close stops it.
+    setConverting(true);
+    showFileProgress(0, 0);
+    m_job->start(fileWork(inputPath, m_outputPath));
+}
+
+void ConversionWindow::showFileProgress(int percent, quint64 bytesRead) {
+    const QString done = percent >= 0 ? QStringLiteral("%1%").arg(percent)
+                                      : QLocale().formattedDataSize(static_cast<qint64>(bytesRead));
+    m_status->setText(QString::fromUtf8(m_def.fileBusy) + done);
+}
+
+void ConversionWindow::fileConverted(bool written) {
+    setConverting(false);
+    m_status->setText(written ? QString::fromUtf8(m_def.fileSuccess) +
+                                    modPATH::GetFileName(m_outputPath)
+                              : QString::fromUtf8(m_def.fileFailure));
+}
+
+// While a file converts, only Close is left to press: the other buttons, the sources and
+// dropping a file wait for its end.
+void ConversionWindow::setConverting(bool converting) {
+    if (converting) {
+        m_switchedOff.clear();
+        for (const char *name : {"cmdBrowse", "cmdUrlPaste", "cmdTextPaste", m_def.convertButton,
+                                 "cmdCopy", "cmdView"}) {
+            XPCmdButton *each = button(name);
+            if (each->isButtonEnabled()) {
+                each->setButtonEnabled(false);
+                m_switchedOff.push_back(each);
+            }
+        }
+        setCursor(Qt::BusyCursor);
+    } else {
+        for (XPCmdButton *each : m_switchedOff) {
+            each->setButtonEnabled(true);
+        }
+        m_switchedOff.clear();
+        unsetCursor();
+    }
+    for (QRadioButton *option : m_options) {
+        option->setEnabled(!converting);
+    }
+    setAcceptDrops(!converting);
 }
 
 void ConversionWindow::convertTextSource(Source source, const char *success, const char *failure) {
@@ -292,7 +331,7 @@ bool ConversionWindow::eventFilter(QObject *watched, QEvent *event) {
         }
         case QEvent::DragEnter:
         case QEvent::DragMove:
-            if (watched != this &&
+            if (watched != this && !isConverting() &&
                 !droppedFile(static_cast<QDropEvent *>(event)->mimeData()).isEmpty()) {
                 static_cast<QDropEvent *>(event)->acceptProposedAction();
                 return true;
@@ -323,7 +362,7 @@ void ConversionWindow::keyPressEvent(QKeyEvent *event) {
 }
 
 void ConversionWindow::dragEnterEvent(QDragEnterEvent *event) {
-    if (!droppedFile(event->mimeData()).isEmpty()) {
+    if (!isConverting() && !droppedFile(event->mimeData()).isEmpty()) {
         event->acceptProposedAction();
     }
 }
@@ -331,7 +370,7 @@ void ConversionWindow::dragEnterEvent(QDragEnterEvent *event) {
 // As Browse would: the file goes into the File box, and the File source is chosen.
 void ConversionWindow::dropEvent(QDropEvent *event) {
     const QString path = droppedFile(event->mimeData());
-    if (path.isEmpty()) {
+    if (path.isEmpty() || isConverting()) {
         return;
     }
     event->acceptProposedAction();
@@ -340,6 +379,8 @@ void ConversionWindow::dropEvent(QDropEvent *event) {
 }
 
 void ConversionWindow::Form_QueryUnload() {
+    // A file conversion under way stops and writes nothing.
+    m_job->stop();
     modCMDLG::RemoveDialogHook();
     m_objBase64.reset();
 }

@@ -6,8 +6,10 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "ConversionTable.h"
+#include "FileJob.h"
 #include "clsBASE64.h"
 #include "forms/OwnedWindow.h"
 
@@ -20,6 +22,7 @@ class XPCmdButton;
 namespace kavrel {
 
 class BoxFiller;
+class LineBoxText;
 
 enum class Source { File = 0, Url = 1, Text = 2 };
 
@@ -29,20 +32,27 @@ class ConversionWindow : public forms::OwnedWindow {
 public:
     ~ConversionWindow() override;
 
-    // The text a box holds as the user gave it; a pasted text exactly as pasted.
+    // The text a box holds as the user gave it; a pasted text exactly as pasted, also
+    // where the box shows only its first part.
     QString boxText(Source source) const;
+
+    // True while a file conversion runs; the window answers meanwhile.
+    bool isConverting() const { return m_job->isRunning(); }
 
 protected:
     ConversionWindow(QWidget *owner, const ConversionDef &def);
 
-    // The window's codec, made when first needed and released on closing.
+    // The window's codec, made when first needed and released on closing; a file
+    // conversion still running shares it until it ends.
     clsBASE64 &objBase64();
+    std::shared_ptr<clsBASE64> sharedBase64();
 
     // The file source's steps that differ: the file chosen by Browse, the output path
-    // chosen for an input, the conversion of one file into another.
+    // chosen for an input, the conversion of one file into another (run on a thread of
+    // its own, so it shares what it uses).
     virtual QString browseForInput() = 0;
     virtual QString chooseOutput(const QString &inputPath) = 0;
-    virtual bool convertFile(const QString &inputPath, const QString &outputPath) = 0;
+    virtual FileJob::Work fileWork(const QString &inputPath, const QString &outputPath) = 0;
     // The text sources' conversion; ok tells whether it succeeded.
     virtual QString convertText(const QString &text, bool &ok) = 0;
     // Whether a clipboard text is pasted into the Url or the Text box.
@@ -63,6 +73,9 @@ private:
     void paste(Source box);
     void cmdConvert_Click();
     void convertFileSource();
+    void showFileProgress(int percent, quint64 bytesRead);
+    void fileConverted(bool written);
+    void setConverting(bool converting);
     void convertTextSource(Source source, const char *success, const char *failure);
     void cmdCopy_Click();
     void cmdView_Click();
@@ -72,7 +85,7 @@ private:
     XPCmdButton *button(const char *name) const;
 
     const ConversionDef &m_def;
-    std::unique_ptr<clsBASE64> m_objBase64;
+    std::shared_ptr<clsBASE64> m_objBase64;
     std::array<QRadioButton *, 3> m_options{};
     QLineEdit *m_fileBox = nullptr;
     QLineEdit *m_urlBox = nullptr;
@@ -83,6 +96,13 @@ private:
     // Pastes into the Text box, which gives back a pasted text exactly as pasted while
     // the box holds it unchanged.
     BoxFiller *m_textFiller = nullptr;
+    // The Url box's whole text, of any length.
+    LineBoxText *m_urlText = nullptr;
+    // The file conversion under way, and the output it writes.
+    FileJob *m_job = nullptr;
+    QString m_outputPath;
+    // The buttons a running file conversion switched off, to switch on again after it.
+    std::vector<XPCmdButton *> m_switchedOff;
 };
 
 }  // namespace kavrel

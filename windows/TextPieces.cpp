@@ -18,3 +18,83 @@ qsizetype nextPieceEnd(const QString &text, qsizetype from, qsizetype maxLength)
 }
 
 }  // namespace kavrel
+
+namespace kavrel {
+namespace {
+
+// A cut before `at` would part a surrogate pair: one character earlier then.
+qsizetype keepPairs(const QString &text, qsizetype at) {
+    return at > 0 && at < text.size() && text[at - 1].isHighSurrogate() ? at - 1 : at;
+}
+
+}  // namespace
+
+qsizetype shownLength(const QString &text, qsizetype longestLine) {
+    longestLine = std::max<qsizetype>(longestLine, 2);
+    qsizetype lineStart = 0;
+    while (lineStart < text.size()) {
+        qsizetype lineEnd = text.indexOf(u'\n', lineStart);
+        if (lineEnd < 0) {
+            lineEnd = text.size();
+        }
+        if (lineEnd - lineStart > longestLine) {
+            return keepPairs(text, lineStart + longestLine);
+        }
+        lineStart = lineEnd + 1;
+    }
+    return text.size();
+}
+
+BrokenLines breakLongLines(const QString &text, qsizetype longestLine) {
+    longestLine = std::max<qsizetype>(longestLine, 2);
+    BrokenLines broken;
+    qsizetype crLfs = 0;  // CR LF pairs so far, one position each in a box
+    qsizetype lineStart = 0;
+    while (lineStart < text.size()) {
+        qsizetype lineEnd = text.indexOf(u'\n', lineStart);
+        const qsizetype next = lineEnd < 0 ? text.size() : lineEnd + 1;
+        if (lineEnd < 0) {
+            lineEnd = text.size();
+        }
+        qsizetype contentEnd = lineEnd;
+        if (lineEnd < text.size() && lineEnd > lineStart && text[lineEnd - 1] == u'\r') {
+            --contentEnd;
+        }
+        qsizetype at = lineStart;
+        while (contentEnd - at > longestLine) {
+            const qsizetype cut = keepPairs(text, at + longestLine);
+            broken.text += QStringView(text).mid(at, cut - at);
+            // Its place in the box: the characters before it, less one per CR LF, plus
+            // the LFs added before it.
+            broken.added.push_back(cut - crLfs + static_cast<qsizetype>(broken.added.size()));
+            broken.text += u'\n';
+            at = cut;
+        }
+        broken.text += QStringView(text).mid(at, next - at);
+        if (contentEnd < lineEnd) {
+            ++crLfs;
+        }
+        lineStart = next;
+    }
+    return broken;
+}
+
+QString withoutAddedBreaks(const QString &selected, qsizetype from,
+                           const std::vector<qsizetype> &added) {
+    QString kept;
+    kept.reserve(selected.size());
+    auto next = std::lower_bound(added.begin(), added.end(), from);
+    qsizetype at = 0;
+    while (at < selected.size()) {
+        const qsizetype stop =
+            next == added.end() ? selected.size() : std::min(selected.size(), *next - from);
+        kept += QStringView(selected).mid(at, stop - at);
+        at = stop + 1;  // over the added LF
+        if (next != added.end()) {
+            ++next;
+        }
+    }
+    return kept;
+}
+
+}  // namespace kavrel

@@ -1,16 +1,39 @@
-// Cutting a long text into pieces that a text box can take one after another without
-// the cuts showing: a piece ends after a line break (so never between CR and LF or inside
-// a surrogate pair), and a line longer than a piece comes whole, since a box lays a line
-// out anew each time text joins it.
+// Cutting a long text into what a text box can show quickly. A box lays a line out whole
+// each time it paints it, so no line it holds may be very long; and a long text goes in
+// piece by piece, without the cuts showing: a piece ends after a line break (so never
+// between CR and LF or inside a surrogate pair).
 #pragma once
 
 #include <QString>
+#include <vector>
 
 namespace kavrel {
+
+// The longest line a box is given: longer ones cost noticeable time at every paint.
+inline constexpr qsizetype kLongestShownLine = 16 * 1024;
 
 // Where the piece that starts at `from` ends (exclusive): after the last LF within
 // `maxLength` characters, or after the first LF beyond them when there is none within,
 // or at the end of the text.
 qsizetype nextPieceEnd(const QString &text, qsizetype from, qsizetype maxLength);
+
+// How much of the text an editable box shows: all of it when no line is longer than
+// `longestLine`, otherwise everything before the first such line and `longestLine`
+// characters of it (one less where that would part a surrogate pair).
+qsizetype shownLength(const QString &text, qsizetype longestLine = kLongestShownLine);
+
+// A text for a read-only box with every line longer than `longestLine` broken into lines
+// of that length by added LFs. `added` holds where the added LFs stand as a text box
+// counts positions: CR LF is one position there.
+struct BrokenLines {
+    QString text;
+    std::vector<qsizetype> added;
+};
+BrokenLines breakLongLines(const QString &text, qsizetype longestLine = kLongestShownLine);
+
+// A selection's text as the box gives it (line breaks as LF), starting at box position
+// `from`, without the LFs breakLongLines added.
+QString withoutAddedBreaks(const QString &selected, qsizetype from,
+                           const std::vector<qsizetype> &added);
 
 }  // namespace kavrel

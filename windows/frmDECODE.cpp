@@ -31,6 +31,7 @@ const ConversionDef kDefinition{
     .urlFailure = "URL Decoding failed!",
     .textSuccess = "TEXT successfully Decoded!",
     .textFailure = "TEXT Decoding failed!",
+    .fileBusy = "FILE Decoding... ",
 };
 
 // A decoded result of a single character is worth copying too.
@@ -55,15 +56,18 @@ QString frmDECODE::browseForInput() {
                                     QStringLiteral("*.b64"));
 }
 
-// The dialog proposes the input's own name; the written file loses every ".b64".
+// The dialog proposes the input's own name; the written file loses every ".b64", and the
+// question before replacing is about that file.
 QString frmDECODE::chooseOutput(const QString &inputPath) {
-    return decodedOutputPath(modCMDLG::ShowSaveDialog(QStringLiteral("Save Decoded File As..."),
-                                                      QStringLiteral("All Files (*.*)|*.*"),
-                                                      QString(), modPATH::GetFileName(inputPath)));
+    return decodedOutputPath(modCMDLG::ShowSaveDialog(
+        QStringLiteral("Save Decoded File As..."), QStringLiteral("All Files (*.*)|*.*"), QString(),
+        modPATH::GetFileName(inputPath), decodedOutputPath));
 }
 
-bool frmDECODE::convertFile(const QString &inputPath, const QString &outputPath) {
-    return objBase64().DecodeFile(inputPath, outputPath, true);
+kavrel::FileJob::Work frmDECODE::fileWork(const QString &inputPath, const QString &outputPath) {
+    return [engine = sharedBase64(), inputPath, outputPath](const b64::FileProgress &progress) {
+        return engine->DecodeFile(inputPath, outputPath, true, progress);
+    };
 }
 
 QString frmDECODE::convertText(const QString &text, bool &ok) {

@@ -28,6 +28,7 @@ const ConversionDef kDefinition{
     .urlFailure = "URL Encoding failed!",
     .textSuccess = "TEXT successfully Encoded!",
     .textFailure = "TEXT Encoding failed!",
+    .fileBusy = "FILE Encoding... ",
 };
 
 constexpr qsizetype kShortestPastedText = 4;
@@ -57,8 +58,10 @@ QString frmENCODE::chooseOutput(const QString &inputPath) {
                                     QStringLiteral(".b64"), encodedFileName(inputPath));
 }
 
-bool frmENCODE::convertFile(const QString &inputPath, const QString &outputPath) {
-    return objBase64().EncodeFile(inputPath, outputPath, true);
+kavrel::FileJob::Work frmENCODE::fileWork(const QString &inputPath, const QString &outputPath) {
+    return [engine = sharedBase64(), inputPath, outputPath](const b64::FileProgress &progress) {
+        return engine->EncodeFile(inputPath, outputPath, true, progress);
+    };
 }
 
 QString frmENCODE::convertText(const QString &text, bool &ok) {

@@ -1,10 +1,17 @@
 #include "frmVIEW.h"
 
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QTextDocument>
 
+#include "BoxEditKeys.h"
 #include "BoxFiller.h"
 #include "ProgramResult.h"
+#include "TextPieces.h"
 #include "XPCmdButton.h"
 #include "forms/Controls.h"
 #include "forms/KeyPreview.h"
@@ -56,7 +63,45 @@ void frmVIEW::showEvent(QShowEvent *event) {
     }
     m_view->document()->setUndoRedoEnabled(false);  // nothing to undo in a read-only box
     m_filler = new BoxFiller(m_view);
-    m_filler->fill(m_text);
+    // A line laid out whole at every paint would stall the window: the box shows long
+    // lines broken, and copying takes the breaks out again.
+    BrokenLines broken = breakLongLines(m_text);
+    m_addedBreaks = std::move(broken.added);
+    m_view->installEventFilter(this);
+    m_view->viewport()->installEventFilter(this);
+    m_filler->fill(broken.text);
+}
+
+void frmVIEW::copySelection() const {
+    const QTextCursor cursor = m_view->textCursor();
+    if (!cursor.hasSelection()) {
+        return;
+    }
+    QString selected = cursor.selectedText();
+    selected.replace(QChar::ParagraphSeparator, u'\n');
+    QGuiApplication::clipboard()->setText(
+        withoutAddedBreaks(selected, cursor.selectionStart(), m_addedBreaks));
+}
+
+bool frmVIEW::eventFilter(QObject *watched, QEvent *event) {
+    if (!m_addedBreaks.empty()) {
+        if (event->type() == QEvent::KeyPress &&
+            boxEditOf(static_cast<QKeyEvent *>(event)) == BoxEdit::Copy) {
+            copySelection();
+            return true;
+        }
+        if (event->type() == QEvent::ContextMenu) {
+            const auto *menuEvent = static_cast<QContextMenuEvent *>(event);
+            execBoxMenu(m_view->createStandardContextMenu(menuEvent->pos()), menuEvent->globalPos(),
+                        [this](BoxEdit what) {
+                            if (what == BoxEdit::Copy) {
+                                copySelection();
+                            }
+                        });
+            return true;
+        }
+    }
+    return OwnedWindow::eventFilter(watched, event);
 }
 
 bool frmVIEW::isFilled() const {

@@ -2,6 +2,8 @@
 // and copy from; Escape or Close closes it.
 #pragma once
 
+#include <vector>
+
 #include "forms/OwnedWindow.h"
 
 class QPlainTextEdit;
@@ -23,11 +25,16 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void Form_Load();
+    void copySelection() const;
 
     QPlainTextEdit *m_view;                 // txtView
     QString m_text;                         // the result as it was when the window loaded
     kavrel::BoxFiller *m_filler = nullptr;  // made at the first showing
+    // Where the box shows a line break the result does not have: very long lines are
+    // shown broken, and copied whole.
+    std::vector<qsizetype> m_addedBreaks;
 };

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QPointer>
 
 #include "DialogCentring.h"
@@ -65,11 +66,35 @@ QString ShowOpenDialog(const QString &stTitle, const QString &stFilter, const QS
 }
 
 QString ShowSaveDialog(const QString &stTitle, const QString &stFilter, const QString &stDefExt,
-                       const QString &stDefFileName) {
-    QFileDialog dialog(nullptr, stTitle, lastFolder());
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    return runDialog(dialog, stFilter, stDefExt, stDefFileName);
+                       const QString &stDefFileName, const WrittenPath &writtenPath) {
+    QString name = stDefFileName;
+    for (;;) {
+        QFileDialog dialog(nullptr, stTitle, lastFolder());
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        // The dialog would ask about the name chosen; the question belongs to the file
+        // that will be written, which may be named otherwise.
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+        const QString chosen = runDialog(dialog, stFilter, stDefExt, name);
+        if (chosen.isEmpty()) {
+            return chosen;
+        }
+        const QFileInfo written(
+            QDir::fromNativeSeparators(writtenPath ? writtenPath(chosen) : chosen));
+        if (!written.exists() && !written.isSymLink()) {
+            return chosen;
+        }
+        // The words and the default answer of the dialog's own question.
+        const QMessageBox::StandardButton answer =
+            QMessageBox::warning(nullptr, stTitle,
+                                 QStringLiteral("%1 already exists.\nDo you want to replace it?")
+                                     .arg(written.fileName()),
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        if (answer == QMessageBox::Yes) {
+            return chosen;
+        }
+        name = QFileInfo(QDir::fromNativeSeparators(chosen)).fileName();
+    }
 }
 
 QStringList SetDialogFilter(const QString &stFilter) {

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QString>
 #include <csignal>
+#include <vector>
 
 #include "FileConversion.h"
 #include "Reference.h"
@@ -274,6 +275,42 @@ TEST(FileCodec, BlockSizeDoesNotChangeTheOutput) {
             FileOutcome::Written);
         EXPECT_EQ(readAll(dir.path("out")), "abcd") << "block " << block;
     }
+}
+
+// The observer hears of every block with the input's length, and stopping at any point,
+// also after the last block, writes nothing: a replaced output stays as it was.
+TEST(FileCodec, ProgressIsToldEveryBlockAndStoppingWritesNothing) {
+    TempDir dir;
+    const QByteArray bytes = kavrel::test::randomBytes(10000, 5);
+    const QString in = dir.write("in", bytes);
+    const QString b64 = dir.write("in.b64", kavrel::test::referenceEncode(bytes));
+    const QString out = dir.write("out", "precious");
+    std::vector<std::uint64_t> seen;
+    const auto record = [&](std::uint64_t read, std::optional<std::uint64_t> length) {
+        EXPECT_EQ(length, std::optional<std::uint64_t>(bytes.size()));
+        seen.push_back(read);
+        return true;
+    };
+    ASSERT_EQ(
+        convertFile(Direction::Encode, file(in), file(dir.path("new")), kOverwrite, 4096, record)
+            .outcome,
+        FileOutcome::Written);
+    // Three blocks, then once more before the output is put in place.
+    EXPECT_EQ(seen, (std::vector<std::uint64_t>{4096, 8192, 10000, 10000}));
+
+    for (const bool decode : {false, true}) {
+        for (std::size_t stopAt = 1; stopAt <= 4; ++stopAt) {
+            std::size_t calls = 0;
+            const FileConversion result = convertFile(
+                decode ? Direction::Decode : Direction::Encode, file(decode ? b64 : in), file(out),
+                kOverwrite, decode ? 5400 : 4096,
+                [&](std::uint64_t, std::optional<std::uint64_t>) { return ++calls < stopAt; });
+            EXPECT_EQ(result.outcome, FileOutcome::Stopped) << decode << " at " << stopAt;
+            EXPECT_EQ(calls, stopAt);
+            EXPECT_EQ(readAll(out), "precious");
+        }
+    }
+    EXPECT_EQ(dir.entries(), QStringList({"in", "in.b64", "new", "out"}));
 }
 
 TEST(FileCodec, RoundTripsBinaryFilesOfManySizes) {

@@ -63,6 +63,9 @@ protected:
     }
     QString status() const { return control<QLabel>(QStringLiteral("lblStatus"))->text(); }
 
+    // Waits, with the event loop running, until a file conversion has ended.
+    void finishConversion() { QTRY_VERIFY_WITH_TIMEOUT(!window->isConverting(), 60000); }
+
     // Clicks into the Text box and types line by line, with Enter between the lines.
     void typeText(const QString &text) {
         click(textBox());

@@ -1,9 +1,14 @@
 #include "WindowDriver.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
+#include <QTimer>
+#include <memory>
 
 namespace kavrel::test {
 
@@ -36,6 +41,30 @@ bool showActive(QWidget *window) {
     window->show();
     window->activateWindow();
     return QTest::qWaitForWindowActive(window);
+}
+
+void answerMenu(BoxEdit edit) {
+    auto *poll = new QTimer(qApp);
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(poll, &QTimer::timeout, poll, [=] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (menu != nullptr || ++*tries > 500) {
+            poll->stop();
+            poll->deleteLater();
+        }
+        if (menu == nullptr) {
+            return;
+        }
+        for (QAction *action : menu->actions()) {
+            if (boxEditOf(action) == edit) {
+                menu->close();
+                action->trigger();
+                return;
+            }
+        }
+        menu->close();
+    });
+    poll->start(10);
 }
 
 }  // namespace kavrel::test

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "BoxEditKeys.h"
+
 namespace kavrel::test {
 
 // A left click in the middle of the control.
@@ -19,6 +21,9 @@ void choose(QFileDialog *dialog, const QString &path);
 
 // Presses Escape in the file dialog.
 void cancel(QFileDialog *dialog);
+
+// Picks the entry for that clipboard edit in the next context menu that opens.
+void answerMenu(BoxEdit edit);
 
 // Shows the window, makes it the active one and waits until it is.
 bool showActive(QWidget *window);

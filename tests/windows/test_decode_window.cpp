@@ -229,6 +229,7 @@ protected:
             kavrel::test::choose(d, dir.path(typedName));
         });
         click(button("cmdDecode"));
+        finishConversion();
     }
 
     kavrel::test::TempDir dir;

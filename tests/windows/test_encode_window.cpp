@@ -395,13 +395,14 @@ TEST_F(EncodeFiles, AFileIsEncodedIntoTheNameTheSaveDialogProposes) {
         kavrel::test::choose(d, dir.path(proposed));
     });
     click(button("cmdEncode"));
+    finishConversion();
     EXPECT_EQ(proposed, "report.pdf.b64");
     EXPECT_EQ(status(), "FILE successfully Encoded as: report.pdf.b64");
     ASSERT_TRUE(clsBASE64().EncodeFile(input, dir.path("reference"), true));
     EXPECT_EQ(kavrel::test::readAll(dir.path("report.pdf.b64")),
               kavrel::test::readAll(dir.path("reference")));
     EXPECT_FALSE(button("cmdView")->isButtonEnabled()) << "a file keeps no result";
-    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the busy cursor is gone";
+    EXPECT_NE(window->cursor().shape(), Qt::BusyCursor) << "the busy cursor is gone";
 }
 
 // A path of fewer than six characters beeps; from six on, the Save dialog opens.
@@ -419,6 +420,7 @@ TEST_F(EncodeFiles, TheFileBoxNeedsSixCharacters) {
             });
         }
         click(button("cmdEncode"));
+        finishConversion();
         EXPECT_EQ(beep.beeps - beepsBefore, enough ? 0 : 1) << path;
         EXPECT_EQ(asked, enough) << path;
         EXPECT_EQ(status(), enough ? "FILE Encoding failed!" : kWaiting) << path;
@@ -454,6 +456,7 @@ TEST_F(EncodeFiles, CancellingTheSaveDialogWritesNothing) {
     const QStringList before = dir.entries();
     answerModal<QFileDialog>([](QFileDialog *d) { kavrel::test::cancel(d); });
     click(button("cmdEncode"));
+    finishConversion();
     EXPECT_EQ(status(), "FILE Encoding failed!");
     EXPECT_EQ(dir.entries(), before);
 }
@@ -471,6 +474,7 @@ TEST_F(EncodeFiles, AFileGoneAfterBrowseFailsWithoutAFile) {
     QFile::remove(input);
     answerModal<QFileDialog>([&](QFileDialog *d) { kavrel::test::choose(d, dir.path("out.b64")); });
     click(button("cmdEncode"));
+    finishConversion();
     EXPECT_EQ(status(), "FILE Encoding failed!");
     EXPECT_TRUE(dir.entries().isEmpty());
 }
@@ -484,6 +488,7 @@ TEST_F(EncodeFiles, AnUnwritableTargetStaysAsItWas) {
         kavrel::test::choose(d, target);
     });
     click(button("cmdEncode"));
+    finishConversion();
     EXPECT_EQ(status(), "FILE Encoding failed!");
     EXPECT_EQ(kavrel::test::readAll(target), "old");
     EXPECT_EQ(dir.entries(), (QStringList{"in.bin", "locked.b64"}));

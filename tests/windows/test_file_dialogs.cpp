@@ -27,6 +27,7 @@
 using kavrel::dialogs::centredOrigin;
 using kavrel::forms::control;
 using kavrel::test::answerModal;
+using kavrel::test::readAll;
 using kavrel::test::TempDir;
 
 namespace {
@@ -122,24 +123,64 @@ TEST_F(FileDialogs, SaveAfterOpenTakesANewFileWithTheDefaultExtension) {
               QDir::toNativeSeparators(dir.path("out.b64")));
 }
 
-TEST_F(FileDialogs, SaveAsksBeforeAnExistingFileIsChosen) {
+// The question comes once, after the dialog closed, about the file that will be written;
+// No goes back to the dialog with the name that was chosen.
+TEST_F(FileDialogs, SaveAsksOnceBeforeTheWrittenFileIsReplaced) {
     const QString existing = dir.write("kept.b64", "old");
-    for (const auto answer : {QMessageBox::No, QMessageBox::Yes}) {
-        bool asked = false;
+    dir.write("report.pdf", "old");
+    struct Case {
+        QMessageBox::StandardButton answer;
+        QString typed;
+        modCMDLG::WrittenPath written;
+        const char *question;  // none: not asked
+        QString chosen;        // with the default extension the dialog adds
+    };
+    const modCMDLG::WrittenPath dropB64 = [](const QString &chosen) {
+        return QString(chosen).replace(QStringLiteral(".b64"), QString());
+    };
+    const Case cases[] = {
+        {QMessageBox::No, existing, {}, "kept.b64 already exists.\nDo you want to replace it?", ""},
+        {QMessageBox::Yes,
+         existing,
+         {},
+         "kept.b64 already exists.\nDo you want to replace it?",
+         existing},
+        {QMessageBox::Yes, dir.path("report.pdf.b64"), dropB64,
+         "report.pdf already exists.\nDo you want to replace it?", dir.path("report.pdf.b64")},
+        {QMessageBox::No, dir.path("report.pdf.b64"), dropB64,
+         "report.pdf already exists.\nDo you want to replace it?", ""},
+        // kept.b64 exists, but what is written is "kept", which does not.
+        {QMessageBox::Yes, dir.path("kept"), dropB64, nullptr, dir.path("kept.b64")},
+    };
+    for (const Case &c : cases) {
+        QStringList questions;
+        QString shownAgain;
         answerModal<QFileDialog>([&](QFileDialog *dialog) {
-            answerModal<QMessageBox>([&, dialog](QMessageBox *box) {
-                asked = true;
-                kavrel::test::click(box->button(answer));
-                if (answer == QMessageBox::No) {
-                    kavrel::test::cancel(dialog);  // still open after No
+            if (c.question == nullptr) {
+                kavrel::test::choose(dialog, c.typed);
+                return;
+            }
+            answerModal<QMessageBox>([&](QMessageBox *box) {
+                questions << box->text();
+                if (c.answer == QMessageBox::No) {
+                    answerModal<QFileDialog>([&](QFileDialog *again) {
+                        shownAgain = kavrel::test::nameShown(again);
+                        kavrel::test::cancel(again);
+                    });
                 }
+                kavrel::test::click(box->button(c.answer));
             });
-            kavrel::test::choose(dialog, existing);
+            kavrel::test::choose(dialog, c.typed);
         });
-        const QString chosen = modCMDLG::ShowSaveDialog("Save", kBase64Files, ".b64", "x.b64");
-        EXPECT_TRUE(asked);
-        EXPECT_EQ(chosen, answer == QMessageBox::Yes ? QDir::toNativeSeparators(existing) : "");
+        const QString chosen =
+            modCMDLG::ShowSaveDialog("Save", kBase64Files, ".b64", "x.b64", c.written);
+        const QString typedName = QFileInfo(c.typed).fileName();
+        EXPECT_EQ(questions, c.question ? QStringList{c.question} : QStringList{})
+            << typedName.toStdString();
+        EXPECT_EQ(shownAgain, c.answer == QMessageBox::No ? typedName : "") << "back in the dialog";
+        EXPECT_EQ(chosen, QDir::toNativeSeparators(c.chosen)) << typedName.toStdString();
     }
+    EXPECT_EQ(readAll(existing), "old");
 }
 
 enum class Conversion { Encode, Decode };

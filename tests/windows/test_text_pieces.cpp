@@ -51,3 +51,61 @@ TEST(TextPieces, PiecesJoinToTheWholeText) {
 }
 
 }  // namespace
+
+namespace {
+
+struct ShownCase {
+    QString text;
+    qsizetype longest, shown;
+    const char *why;
+};
+
+TEST(TextPieces, ABoxShowsUpToTheFirstTooLongLine) {
+    const ShownCase cases[] = {
+        {"abc\ndef", 3, 7, "no line too long"},
+        {"abcd\nef", 3, 3, "the first line is cut"},
+        {"ab\r\ncdefgh\nij", 3, 7, "after CR LF, into the long line"},
+        {QStringLiteral("a\U0001F600b"), 2, 1, "not between a surrogate pair"},
+        {"", 3, 0, "nothing"},
+    };
+    for (const ShownCase &c : cases) {
+        EXPECT_EQ(kavrel::shownLength(c.text, c.longest), c.shown) << c.why;
+    }
+}
+
+struct BreakCase {
+    QString text;
+    QString shown;
+    std::vector<qsizetype> added;  // box positions: CR LF is one
+    const char *why;
+};
+
+TEST(TextPieces, LongLinesAreBrokenWhereABoxCountsTheBreaks) {
+    const BreakCase cases[] = {
+        {"abc\ndef", "abc\ndef", {}, "nothing too long"},
+        {"abcdefg", "abc\ndef\ng", {3, 7}, "one line in three"},
+        {"abcdef", "abc\ndef", {3}, "no empty line at the end"},
+        {"ab\r\ncdefg\r\nhij", "ab\r\ncde\nfg\r\nhij", {6}, "CR LF counted once"},
+        {QStringLiteral("ab\U0001F600c"),
+         QStringLiteral("ab\n\U0001F600c"),
+         {2},
+         "a surrogate pair stays whole"},
+    };
+    for (const BreakCase &c : cases) {
+        const kavrel::BrokenLines broken = kavrel::breakLongLines(c.text, 3);
+        EXPECT_EQ(broken.text, c.shown) << c.why;
+        EXPECT_EQ(broken.added, c.added) << c.why;
+    }
+}
+
+TEST(TextPieces, CopyingTakesTheAddedBreaksOut) {
+    // The box's text of "ab\r\ncdefg\r\nhij" broken after "cde": CR LF comes back as LF.
+    const QString box = "ab\ncde\nfg\nhij";
+    const std::vector<qsizetype> added{6};
+    EXPECT_EQ(kavrel::withoutAddedBreaks(box, 0, added), "ab\ncdefg\nhij");
+    EXPECT_EQ(kavrel::withoutAddedBreaks(box.mid(4, 5), 4, added), "defg") << "across it";
+    EXPECT_EQ(kavrel::withoutAddedBreaks(box.mid(7, 2), 7, added), "fg") << "after it";
+    EXPECT_EQ(kavrel::withoutAddedBreaks(box.mid(6, 1), 6, added), "") << "only it";
+}
+
+}  // namespace

@@ -2,11 +2,15 @@
 // and every way of closing it.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <memory>
 
 #include "AltF4Presses.h"
@@ -23,6 +27,7 @@
 
 using kavrel::stResult;
 using kavrel::forms::control;
+using kavrel::test::answerMenu;
 using kavrel::test::answerModal;
 using kavrel::test::click;
 
@@ -118,15 +123,36 @@ TEST_F(ViewWindow, ClosingWhileItFillsIsHarmless) {
     EXPECT_EQ(stResult.size(), 4 * 1024 * 1024) << "viewing leaves the result alone";
 }
 
-// A result without line breaks is one line: it comes in one piece, laid out once.
-TEST_F(ViewWindow, OneLongLineComesWhole) {
+// A very long line would be laid out whole at every paint: the box shows it broken into
+// lines it can paint quickly, and copying takes the breaks out again.
+TEST_F(ViewWindow, ALongLineIsShownBrokenAndCopiedWhole) {
     viewer.reset();
-    stResult = QString(600 * 1024, u'y');
+    const QString longLine(40000, u'y');
+    stResult = "ab\r\n" + longLine + "\r\nend";
     viewer = std::make_unique<frmVIEW>(&owner);
     ASSERT_TRUE(kavrel::test::showActive(viewer.get()));
-    EXPECT_TRUE(viewer->isFilled());
-    EXPECT_EQ(box()->document()->blockCount(), 1);
-    EXPECT_EQ(box()->toPlainText().size(), 600 * 1024);
+    QTRY_VERIFY(viewer->isFilled());
+    // "ab", the long line in three, "end".
+    EXPECT_EQ(box()->document()->blockCount(), 5);
+    for (QTextBlock block = box()->document()->begin(); block.isValid(); block = block.next()) {
+        EXPECT_LE(block.length() - 1, 16 * 1024);
+    }
+    QTest::keyClick(box(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "ab\n" + longLine + "\nend")
+        << "line breaks as the box gives them, none added";
+
+    // A part across an added break, by the context menu's Copy.
+    QTextCursor part(box()->document());
+    part.setPosition(3 + 16 * 1024 - 5);
+    part.setPosition(3 + 16 * 1024 + 6, QTextCursor::KeepAnchor);
+    box()->setTextCursor(part);
+    QGuiApplication::clipboard()->clear();
+    answerMenu(kavrel::BoxEdit::Copy);
+    QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(5, 5),
+                           box()->viewport()->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(box()->viewport(), &menu);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString(10, u'y'));
 }
 
 TEST_F(ViewWindow, EscapeWithAnyModifiersCloses) {
