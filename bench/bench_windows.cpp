@@ -210,7 +210,8 @@ double residentMiB() {
 // A one-line clipboard text pasted with a Paste button and converted: to_status_s from
 // the press on Paste until the status line is painted; then idle_cpu_pct, the share of
 // one processor the window takes over 5 seconds with the box focused and its cursor
-// blinking, and added_MiB, the memory the window holds then beyond what it held before.
+// blinking, and the memory the window holds beyond what it held before: pasted_MiB with
+// the text in its box, added_MiB with the result kept as well.
 template <class Window>
 void pasteLongLine(benchmark::State &state, const QString &line, const char *pasteButton,
                    const char *convertButton, const char *box) {
@@ -218,6 +219,7 @@ void pasteLongLine(benchmark::State &state, const QString &line, const char *pas
     double toStatus = 0;
     double idleShare = 0;
     double addedMiB = 0;
+    double pastedMiB = 0;
     for (auto _ : state) {
         QWidget owner;
         Window window(&owner);
@@ -231,9 +233,12 @@ void pasteLongLine(benchmark::State &state, const QString &line, const char *pas
         QElapsedTimer clock;
         clock.start();
         click(control<XPCmdButton>(&window, pasteButton));
+        const double pasteSeconds = secondsSince(clock);
+        pastedMiB += residentMiB() - before;
+        clock.start();
         click(control<XPCmdButton>(&window, convertButton));
         status->repaint();
-        const double seconds = secondsSince(clock);
+        const double seconds = pasteSeconds + secondsSince(clock);
         toStatus += seconds;
         state.SetIterationTime(seconds);
         if (kavrel::stResult.isEmpty()) {
@@ -251,6 +256,8 @@ void pasteLongLine(benchmark::State &state, const QString &line, const char *pas
     state.counters["idle_cpu_pct"] =
         benchmark::Counter(idleShare, benchmark::Counter::kAvgIterations);
     state.counters["added_MiB"] = benchmark::Counter(addedMiB, benchmark::Counter::kAvgIterations);
+    state.counters["pasted_MiB"] =
+        benchmark::Counter(pastedMiB, benchmark::Counter::kAvgIterations);
     state.counters["text_MiB"] =
         static_cast<double>(line.size()) * 2.0 / (1024.0 * 1024.0);  // as UTF-16
 }
