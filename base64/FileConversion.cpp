@@ -62,6 +62,7 @@ public:
         return DecodeStream::maxFeedOutput(blockBytes) + DecodeStream::kMaxFinishOutput;
     }
     std::size_t feed(const char *in, std::size_t n, char *out) override {
+        check_.feed(in, n);
         return stream_.feed(in, n, reinterpret_cast<std::uint8_t *>(out));
     }
     std::size_t finish(char *out, bool &converted, std::uint64_t &total) override {
@@ -70,10 +71,19 @@ public:
         total = outcome.total;
         return outcome.written;
     }
+    const DecodeCheck &check() const { return check_; }
 
 private:
     DecodeStream stream_;
+    DecodeCheck check_;
 };
+
+DecodeNote tooShortNote(Direction direction) {
+    if (direction == Direction::Encode) {
+        return {};
+    }
+    return explainDecode(DecodeCheck(), false, 0, CheckedInput::File);
+}
 
 FileConversion convert(Direction direction, const Endpoint &in, const Endpoint &out, bool overwrite,
                        std::size_t blockBytes, const FileProgress &progress) {
@@ -84,16 +94,16 @@ FileConversion convert(Direction direction, const Endpoint &in, const Endpoint &
         return !end.standardStream && end.path.empty();
     };
     if (missing(in) || missing(out)) {
-        return {FileOutcome::MissingPath, std::nullopt};
+        return {FileOutcome::MissingPath, std::nullopt, {}};
     }
     const std::unique_ptr<InputFile> input = openInput(in);
     if (!input) {
-        return {FileOutcome::CannotRead, std::nullopt};
+        return {FileOutcome::CannotRead, std::nullopt, {}};
     }
     // A file is read as long as it was when it was opened; a stream to its end.
     const std::optional<std::uint64_t> length = input->length();
     if (length && *length < 2) {
-        return {FileOutcome::TooShort, std::nullopt};
+        return {FileOutcome::TooShort, std::nullopt, tooShortNote(direction)};
     }
 
     std::unique_ptr<Converter> converter;
@@ -125,42 +135,47 @@ FileConversion convert(Direction direction, const Endpoint &in, const Endpoint &
         const std::int64_t got = readBlock(*input, buffer.data(), want);
         // A file that shrank while it was read is as unreadable as one that failed.
         if (got < 0 || (length && static_cast<std::size_t>(got) < want)) {
-            return {FileOutcome::CannotRead, std::nullopt};
+            return {FileOutcome::CannotRead, std::nullopt, {}};
         }
         const auto n = static_cast<std::size_t>(got);
         total += n;
         const std::size_t produced = converter->feed(buffer.data(), n, converted.data());
         if (output && !output->write(converted.data(), produced)) {
-            return {FileOutcome::CannotReplace, std::nullopt};
+            return {FileOutcome::CannotReplace, std::nullopt, {}};
         }
         if (!goOn(total, length)) {
-            return {FileOutcome::Stopped, std::nullopt};
+            return {FileOutcome::Stopped, std::nullopt, {}};
         }
         if (n < want) {
             break;  // the stream ended
         }
     }
     if (total < 2) {
-        return {FileOutcome::TooShort, std::nullopt};
+        return {FileOutcome::TooShort, std::nullopt, tooShortNote(direction)};
     }
 
     bool decoded = false;
     std::uint64_t outputLength = 0;
     const std::size_t produced = converter->finish(converted.data(), decoded, outputLength);
+    DecodeNote note;
+    if (direction == Direction::Decode) {
+        note = explainDecode(static_cast<const Decoder &>(*converter).check(), decoded,
+                             outputLength, CheckedInput::File);
+    }
     if (!decoded || outputLength < 2) {
-        return {FileOutcome::NotDecodable, decoded};
+        return {FileOutcome::NotDecodable, decoded, note};
     }
     if (!overwrite) {
-        return {FileOutcome::NotPermitted, decoded};
+        return {FileOutcome::NotPermitted, decoded, note};
     }
     // The last chance to stop before the output changes for good.
     if (!goOn(total, length)) {
-        return {FileOutcome::Stopped, decoded};
+        return {FileOutcome::Stopped, decoded, {}};
     }
     if (!output || !output->write(converted.data(), produced) || !output->commit()) {
-        return {FileOutcome::CannotReplace, decoded};
+        return {FileOutcome::CannotReplace, decoded, {}};
     }
-    return {FileOutcome::Written, decoded};
+    return {FileOutcome::Written, decoded, note};
 }
 
 }  // namespace
@@ -171,7 +186,7 @@ FileConversion convertFile(Direction direction, const Endpoint &input, const End
         return convert(direction, input, output, overwrite, blockBytes, progress);
     } catch (const std::bad_alloc &) {
         // The buffers and the temporary file are released on the way out.
-        return {FileOutcome::OutOfMemory, std::nullopt};
+        return {FileOutcome::OutOfMemory, std::nullopt, {}};
     }
 }
 

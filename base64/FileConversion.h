@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+#include "DecodeCheck.h"
 #include "FileEndpoints.h"
 
 namespace kavrel::b64 {
@@ -37,6 +38,9 @@ struct FileConversion {
     // Whether the conversion itself succeeded, once it ran to its end (the success flag
     // of the matching text conversion); empty when the call ended before that.
     std::optional<bool> converted;
+    // A decode's explanation: why the text did not decode, or what it decoded with; empty
+    // for an encode, a clean decode, or a call that ended before it could tell.
+    DecodeNote note;
 };
 
 // Input bytes per block: whole encoded lines, about 1 MiB.

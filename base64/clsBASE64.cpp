@@ -43,8 +43,9 @@ qsizetype pieceLength(QStringView text, qsizetype at) {
 // Converts one file into another and answers whether the output was written. The flag
 // moves only when the conversion ran, as the text conversion would move it.
 bool convertFileInto(Direction direction, const QString &inFile, const QString &outFile,
-                     bool overwrite, const FileProgress &progress, bool &successFlag) {
-    FileConversion result{FileOutcome::MissingPath, std::nullopt};
+                     bool overwrite, const FileProgress &progress, bool &successFlag,
+                     QString *explanation = nullptr) {
+    FileConversion result{FileOutcome::MissingPath, std::nullopt, {}};
     try {
         // The platform's own spelling of the names; a name it cannot spell (a lone
         // surrogate) names no file at all.
@@ -56,6 +57,9 @@ bool convertFileInto(Direction direction, const QString &inFile, const QString &
     }
     if (result.converted) {
         successFlag = *result.converted;
+    }
+    if (explanation != nullptr) {
+        *explanation = QString::fromStdString(result.note.text);
     }
     return result.outcome == FileOutcome::Written;
 }
@@ -102,6 +106,16 @@ QString clsBASE64::Encode(const QString &stData) {
 
 QString clsBASE64::Decode(const QString &stData) {
     m_decSuccess = false;
+    m_decodedBytes.clear();
+    // The explanation looks at the characters as given, where the user sees them.
+    DecodeCheck check;
+    check.feed(reinterpret_cast<const char16_t *>(stData.utf16()),
+               static_cast<std::size_t>(stData.size()));
+    const auto explain = [&](bool decoded, std::uint64_t bytes) {
+        m_decodeExplanation =
+            QString::fromStdString(explainDecode(check, decoded, bytes, CheckedInput::Text).text);
+    };
+    explain(false, 0);
     if (stData.size() < 2) {
         return QString();
     }
@@ -139,13 +153,16 @@ QString clsBASE64::Decode(const QString &stData) {
         // The characters must come in groups of four too, not only their bytes: a
         // character that the code page stores in several bytes breaks the groups.
         if (!outcome.decoded || textLength % 4 != 0) {
+            explain(false, outcome.total);
             return QString();
         }
         // The stream dropped the pad bytes before the bytes become text: in a multi-byte
         // code page the last characters need not be the last bytes.
         bytes.resize(written + static_cast<qsizetype>(outcome.written));
         QString result = QString::fromLocal8Bit(bytes);
+        m_decodedBytes = std::move(bytes);
         m_decSuccess = true;
+        explain(true, outcome.total);
         return result;
     } catch (const std::bad_alloc &) {
         return QString();
@@ -214,5 +231,5 @@ bool clsBASE64::EncodeFile(const QString &stInFile, const QString &stOutFile,
 bool clsBASE64::DecodeFile(const QString &stInFile, const QString &stOutFile,
                            const bool &blOverWrite, const FileProgress &progress) {
     return convertFileInto(Direction::Decode, stInFile, stOutFile, blOverWrite, progress,
-                           m_decSuccess);
+                           m_decSuccess, &m_decodeExplanation);
 }

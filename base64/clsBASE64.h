@@ -6,7 +6,9 @@
 // of 72 characters, each full line followed by CR LF.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+#include <utility>
 
 #include "FileConversion.h"
 
@@ -23,6 +25,13 @@ public:
 
     bool IsEncSuccess() const { return m_encSuccess; }
     bool IsDecSuccess() const { return m_decSuccess; }
+
+    // What the last Decode or DecodeFile has to say: why it failed, with the place of the
+    // first problem, or what it decoded with (characters outside the alphabet read as
+    // zero bits, a misplaced "="); empty when there is nothing to say.
+    QString DecodeExplanation() const { return m_decodeExplanation; }
+    // The bytes the last successful Decode decoded, before they became text; taken once.
+    QByteArray TakeDecodedBytes() { return std::exchange(m_decodedBytes, QByteArray()); }
 
     // Inserts CR LF after every 76th character (the MIME line length, not the encoder's).
     QString Span(const QString &stData) const;
@@ -50,4 +59,6 @@ private:
 
     bool m_encSuccess = false;
     bool m_decSuccess = false;
+    QString m_decodeExplanation;
+    QByteArray m_decodedBytes;
 };

@@ -2,12 +2,15 @@
 // Bytes per second count the binary side: the bytes encoded, or the bytes decoded.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <vector>
 
 #include "Base64Codec.h"
 #include "Base64Kernels.h"
+#include "Base64Stream.h"
+#include "DecodeCheck.h"
 
 using namespace kavrel::b64;
 
@@ -93,6 +96,36 @@ void decodeQuadsOnly(benchmark::State &state) {
     report(state, *k, n);
 }
 
+// The file path's decoding of the file format, in its blocks of about 1 MiB through the
+// decoding stream, without (second argument 0) and with (1) the explanation's check
+// looking at every block: the check's cost is the difference.
+void decodeStreamChecked(benchmark::State &state) {
+    const auto n = static_cast<std::size_t>(state.range(0)) / kLineBytes * kLineBytes;
+    const bool checked = state.range(1) != 0;
+    const auto bytes = randomBytes(n);
+    std::vector<char> text(encodedLength(n));
+    encode(bytes.data(), n, text.data());
+    constexpr std::size_t kBlock = 54 * 19418;  // the file conversion's block
+    std::vector<std::uint8_t> out(DecodeStream::maxFeedOutput(kBlock) +
+                                  DecodeStream::kMaxFinishOutput);
+    for (auto _ : state) {
+        DecodeStream stream;
+        DecodeCheck check;
+        for (std::size_t at = 0; at < text.size(); at += kBlock) {
+            const std::size_t size = std::min(kBlock, text.size() - at);
+            if (checked) {
+                check.feed(text.data() + at, size);
+            }
+            stream.feed(text.data() + at, size, out.data());
+            benchmark::DoNotOptimize(out.data());
+        }
+        benchmark::DoNotOptimize(stream.finish(out.data()));
+        benchmark::DoNotOptimize(check.significant());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(n));
+    state.SetLabel(checked ? "with check" : "stream alone");
+}
+
 constexpr std::int64_t kMiB = 1 << 20;
 
 void sizes(benchmark::internal::Benchmark *b) {
@@ -106,6 +139,7 @@ void sizes(benchmark::internal::Benchmark *b) {
 BENCHMARK(encodeLines)->Apply(sizes);
 BENCHMARK(decodeText)->Apply(sizes);
 BENCHMARK(decodeQuadsOnly)->Apply(sizes);
+BENCHMARK(decodeStreamChecked)->Apply(sizes);
 
 }  // namespace
 

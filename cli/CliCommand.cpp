@@ -135,16 +135,23 @@ int run(const std::vector<std::string> &args, std::ostream &out, std::ostream &e
         return name == "-" ? b64::Endpoint::standard() : b64::Endpoint::file(name);
     };
     const bool overwrite = true;
-    const b64::FileOutcome outcome =
-        b64::convertFile(direction, endpoint(args[1]), endpoint(args[2]), overwrite).outcome;
+    const b64::FileConversion result =
+        b64::convertFile(direction, endpoint(args[1]), endpoint(args[2]), overwrite);
     // What went to standard output must be there before the status says it is.
     out.flush();
-    if (outcome != b64::FileOutcome::Written) {
+    const std::string input = shown(args[1], "standard input");
+    if (result.outcome != b64::FileOutcome::Written) {
         err << "kavrelcli: "
-            << failureText(outcome, direction, shown(args[1], "standard input"),
-                           shown(args[2], "standard output"))
-            << '\n';
+            << failureText(result.outcome, direction, input, shown(args[2], "standard output"));
+        // Why the text did not decode, where the decoder can tell.
+        if (result.note.failed && !result.note.text.empty()) {
+            err << ": " << result.note.text;
+        }
+        err << '\n';
         return 1;
+    }
+    if (!result.note.text.empty()) {
+        err << "kavrelcli: warning: " << input << ": " << result.note.text << '\n';
     }
     return 0;
 }

@@ -143,8 +143,14 @@ XPCmdButton *ConversionWindow::button(const char *name) const {
     return forms::control<XPCmdButton>(this, QLatin1String(name));
 }
 
+void ConversionWindow::setStatus(const QString &text, const QString &note) {
+    m_status->setText(text);
+    m_status->setToolTip(note);
+    m_status->setAccessibleDescription(note);
+}
+
 void ConversionWindow::opt_Click() {
-    m_status->setText(kWaiting);
+    setStatus(kWaiting);
     stResult.clear();
 }
 
@@ -221,14 +227,15 @@ void ConversionWindow::convertFileSource() {
 void ConversionWindow::showFileProgress(int percent, quint64 bytesRead) {
     const QString done = percent >= 0 ? QStringLiteral("%1%").arg(percent)
                                       : QLocale().formattedDataSize(static_cast<qint64>(bytesRead));
-    m_status->setText(QString::fromUtf8(m_def.fileBusy) + done);
+    setStatus(QString::fromUtf8(m_def.fileBusy) + done);
 }
 
 void ConversionWindow::fileConverted(bool written) {
     setConverting(false);
-    m_status->setText(written ? QString::fromUtf8(m_def.fileSuccess) +
-                                    modPATH::GetFileName(m_outputPath)
-                              : QString::fromUtf8(m_def.fileFailure));
+    // The conversion has ended, so its engine is the window's alone again.
+    setStatus(written ? QString::fromUtf8(m_def.fileSuccess) + modPATH::GetFileName(m_outputPath)
+                      : QString::fromUtf8(m_def.fileFailure),
+              m_outputPath.isEmpty() ? QString() : conversionNote());
 }
 
 // While a file converts, only Close is left to press: the other buttons, the sources and
@@ -267,10 +274,10 @@ void ConversionWindow::convertTextSource(Source source, const char *success, con
     bool ok = false;
     QString result = convertText(text, ok);
     if (ok) {
-        m_status->setText(QString::fromUtf8(success));
+        setStatus(QString::fromUtf8(success), conversionNote());
         stResult = std::move(result);
     } else {
-        m_status->setText(QString::fromUtf8(failure));
+        setStatus(QString::fromUtf8(failure), conversionNote());
         stResult.clear();
     }
     setResultButtons(ok);

@@ -59,6 +59,9 @@ protected:
     virtual bool acceptsPaste(Source box, const QString &text) = 0;
     // The shortest kept result that Copy puts on the clipboard.
     virtual qsizetype shortestCopy() const = 0;
+    // What the last conversion has to say beyond the status line (why it failed, what it
+    // converted with), for the status line's tooltip; empty when nothing.
+    virtual QString conversionNote() { return QString(); }
 
     void Form_QueryUnload() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -76,6 +79,7 @@ private:
     void showFileProgress(int percent, quint64 bytesRead);
     void fileConverted(bool written);
     void setConverting(bool converting);
+    void setStatus(const QString &text, const QString &note = QString());
     void convertTextSource(Source source, const char *success, const char *failure);
     void cmdCopy_Click();
     void cmdView_Click();

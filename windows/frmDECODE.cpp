@@ -84,3 +84,8 @@ bool frmDECODE::acceptsPaste(Source, const QString &text) {
 qsizetype frmDECODE::shortestCopy() const {
     return kShortestCopy;
 }
+
+// Why a decode failed, or what it decoded with, where the engine can tell.
+QString frmDECODE::conversionNote() {
+    return objBase64().DecodeExplanation();
+}

@@ -20,6 +20,7 @@ protected:
     QString convertText(const QString &text, bool &ok) override;
     bool acceptsPaste(kavrel::Source box, const QString &text) override;
     qsizetype shortestCopy() const override;
+    QString conversionNote() override;
 
 private:
     void Form_Load();

@@ -97,6 +97,32 @@ INSTANTIATE_TEST_SUITE_P(
                       FailRow{"read-only output", "readonly", QByteArray("abcd"),
                               "cannot replace"}));
 
+// A failed decode says why on its one line; one that read characters as zero bits warns
+// and still succeeds.
+TEST(Kavrelcli, DecodeSaysWhereAndWhy) {
+    TempDir dir;
+    CliRun run = kavrelcli({"decode", dir.write("short.b64", "YWJj\r\nZA=\r\n"), dir.path("a")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err.toStdString(),
+              "kavrelcli: not decodable: " + dir.path("short.b64").toStdString() +
+                  " is not Base64 of two bytes or more: 7 bytes without line breaks, not whole "
+                  "groups of four: 1 byte missing or 3 bytes too many; the unfinished group "
+                  "begins at line 2, column 1, offset 6\n");
+    run = kavrelcli({"decode", dir.write("stray.b64", "YW Jj\r\nZA=="), dir.path("b")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(
+        run.err.endsWith("the first character outside the Base64 alphabet is U+0020 at "
+                         "line 1, column 3, offset 2\n"))
+        << run.err.toStdString();
+    run = kavrelcli({"decode", dir.write("zero.b64", "YW!j\r\nZA=="), dir.path("c")});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err.toStdString(),
+              "kavrelcli: warning: " + dir.path("zero.b64").toStdString() +
+                  ": decoded with 1 character outside the Base64 alphabet read as zero bits, "
+                  "the first '!' (U+0021) at line 1, column 3, offset 2\n");
+    EXPECT_EQ(readAll(dir.path("c")).size(), 4);
+}
+
 TEST(Kavrelcli, HelpVersionAndBadArguments) {
     CliRun run = kavrelcli({"--version"});
     EXPECT_EQ(run.status, 0);

@@ -207,6 +207,38 @@ TEST_F(DecodeWindow, RefusedTextFailsAndDisablesCopyAndView) {
     EXPECT_EQ(status(), kWaiting);
 }
 
+// The status line keeps its words; why, or what with, is its tooltip and its accessible
+// description, and a change of source clears it.
+TEST_F(DecodeWindow, TheStatusLineTellsWhyOnRequest) {
+    struct Case {
+        const char *typed;
+        const char *status;
+        const char *note;
+    };
+    const Case cases[] = {
+        {"YWJjZA=", "TEXT Decoding failed!",
+         "7 characters without line breaks, not whole groups of four: 1 character missing or 3 "
+         "characters too many; the unfinished group begins at offset 4"},
+        {"YW!jZA==", "TEXT successfully Decoded!",
+         "decoded with 1 character outside the Base64 alphabet read as zero bits, the first '!' "
+         "(U+0021) at offset 2"},
+        {"YWJjZA==", "TEXT successfully Decoded!", ""},
+    };
+    auto *statusLine = control<QLabel>(QStringLiteral("lblStatus"));
+    for (const Case &c : cases) {
+        textBox()->clear();
+        typeText(c.typed);
+        click(button("cmdDecode"));
+        EXPECT_EQ(status(), c.status);
+        EXPECT_EQ(statusLine->toolTip(), c.note);
+        EXPECT_EQ(statusLine->accessibleDescription(), c.note);
+    }
+    typeText("YWJjZA=");
+    click(button("cmdDecode"));
+    click(option(1));
+    EXPECT_EQ(statusLine->toolTip(), "");
+}
+
 class DecodeFiles : public DecodeWindow {
 protected:
     void browse(const QString &path) {
@@ -281,6 +313,10 @@ TEST_F(DecodeFiles, CancelOrAFileThatIsNotBase64WritesNothing) {
     browse(dir.write("picture.png.b64", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHD", 15)));
     decodeInto("picture.png");
     EXPECT_EQ(status(), "FILE Decoding failed!");
+    EXPECT_TRUE(control<QLabel>(QStringLiteral("lblStatus"))
+                    ->toolTip()
+                    .contains("without line breaks, not whole groups of four"))
+        << "the file's reason too";
     EXPECT_EQ(dir.entries(), (QStringList{"in.b64", "picture.png.b64"}));
 }
 

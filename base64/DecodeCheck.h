@@ -1,0 +1,85 @@
+// Why a Base64 text did not decode, or what it decoded with: the first problem of each
+// kind with its place, found as the text streams past, without keeping any of it. The
+// decoding rules stay the decoder's; this only looks. Plain C++.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace kavrel::b64 {
+
+// A place in the text. Lines end at LF, at CR LF, or at a CR alone.
+struct TextPlace {
+    std::uint64_t offset = 0;  // characters (a file's bytes) before it
+    std::uint64_t line = 1;
+    std::uint64_t column = 1;  // characters since the line began, plus one
+};
+
+// One character (or, in a file, one byte) and where it stands.
+struct PlacedCharacter {
+    TextPlace place;
+    std::uint32_t code = 0;  // the character's code point, or the byte's value
+};
+
+class DecodeCheck {
+public:
+    // A file's bytes, or a text's characters as UTF-16 (whole, or in pieces that part no
+    // surrogate pair); one kind per check.
+    void feed(const char *bytes, std::size_t n);
+    void feed(const char16_t *chars, std::size_t n);
+
+    std::uint64_t length() const { return offset_; }
+    std::uint64_t lines() const { return line_; }
+    // Characters other than CR and LF, which decoding counts.
+    std::uint64_t significant() const { return significant_; }
+    // Where the last group of four begins, when the characters do not fill it.
+    const std::optional<TextPlace> &openGroup() const { return openGroup_; }
+
+    // Characters outside the alphabet, "=" and line breaks excluded.
+    std::uint64_t foreignCount() const { return foreignCount_; }
+    const std::optional<PlacedCharacter> &firstForeign() const { return firstForeign_; }
+    // A "=" with alphabet characters after it, which does not pad the end.
+    const std::optional<TextPlace> &earlyPad() const { return earlyPad_; }
+    std::uint64_t padCount() const { return padCount_; }
+    // The third "=": two at most pad the end.
+    const std::optional<TextPlace> &thirdPad() const { return thirdPad_; }
+
+private:
+    TextPlace here() const { return {offset_, line_, column_}; }
+    void scanByte(unsigned char byte);
+    void scanCharacter(std::uint32_t code, std::uint64_t units);
+    void plainBlock(const char *bytes, std::size_t n, std::size_t crs, std::size_t lfs,
+                    std::size_t pairs);
+    void findOpenGroup(const char *bytes, std::size_t n);
+
+    std::uint64_t offset_ = 0;
+    std::uint64_t line_ = 1;
+    std::uint64_t column_ = 1;
+    bool afterCr_ = false;  // the last character was a CR: an LF next ends no new line
+    std::uint64_t significant_ = 0;
+    std::uint64_t foreignCount_ = 0;
+    std::optional<PlacedCharacter> firstForeign_;
+    std::uint64_t padCount_ = 0;
+    std::optional<TextPlace> pendingPad_;  // the first "=" since the last alphabet character
+    std::optional<TextPlace> earlyPad_;
+    std::optional<TextPlace> thirdPad_;
+    std::optional<TextPlace> openGroup_;
+};
+
+// What a decode has to say: why it failed, or what it decoded with. Empty when it decoded
+// cleanly.
+struct DecodeNote {
+    bool failed = false;
+    std::string text;  // one sentence, without a final full stop
+};
+
+enum class CheckedInput { File, Text };
+
+// Explains a decode of the checked text: `decoded` whether it succeeded, `decodedBytes`
+// how many bytes it gave. A file counts bytes, a text characters.
+DecodeNote explainDecode(const DecodeCheck &check, bool decoded, std::uint64_t decodedBytes,
+                         CheckedInput input);
+
+}  // namespace kavrel::b64
