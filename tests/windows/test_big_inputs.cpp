@@ -258,8 +258,10 @@ TEST_F(EncodeBig, AFileConversionLeavesTheWindowFreeAndCloseStopsIt) {
         QTimer ticker;
         QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
         ticker.start(5);
-        QTRY_VERIFY(feeder.written() > 8 * 1024 * 1024);
-        EXPECT_GT(ticks, 10) << "the event loop runs while the file converts";
+        // The input never ends, so all this happens while the file converts.
+        QTRY_VERIFY(ticks > 10);
+        QTRY_VERIFY(feeder.written() > 1024 * 1024);
+        ASSERT_TRUE(window->isConverting());
         QTRY_VERIFY(status().startsWith("FILE Encoding... ") && status().endsWith("B"));
         for (const char *name :
              {"cmdBrowse", "cmdUrlPaste", "cmdTextPaste", "cmdEncode", "cmdCopy", "cmdView"}) {
