@@ -152,10 +152,6 @@ void DecodeCheck::scanCharacter(std::uint32_t code, std::uint64_t units) {
     offset_ += units;
 }
 
-void DecodeCheck::scanByte(unsigned char byte) {
-    scanCharacter(byte, 1);
-}
-
 // A block of only alphabet characters and line breaks, the usual case, counted in bulk:
 // loops the compiler turns into vector instructions.
 void DecodeCheck::plainBlock(const char *bytes, std::size_t n, std::size_t crs, std::size_t lfs,
@@ -225,7 +221,7 @@ void DecodeCheck::feed(const char *bytes, std::size_t n) {
             plainBlock(block, size, counts.crs, counts.lfs, counts.pairs);
         } else {
             for (std::size_t i = 0; i < size; ++i) {
-                scanByte(static_cast<unsigned char>(block[i]));
+                scanCharacter(static_cast<unsigned char>(block[i]), 1);
             }
         }
     }

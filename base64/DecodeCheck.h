@@ -48,7 +48,6 @@ public:
 
 private:
     TextPlace here() const { return {offset_, line_, column_}; }
-    void scanByte(unsigned char byte);
     void scanCharacter(std::uint32_t code, std::uint64_t units);
     void plainBlock(const char *bytes, std::size_t n, std::size_t crs, std::size_t lfs,
                     std::size_t pairs);

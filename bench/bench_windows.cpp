@@ -62,6 +62,17 @@ void click(QWidget *control) {
     QTest::mouseClick(control, Qt::LeftButton, {}, control->rect().center());
 }
 
+// Shows a fresh window and waits until it is on the screen; a window that never gets there
+// ends the benchmark with an error.
+bool showWindow(QWidget &window, benchmark::State &state) {
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window)) {
+        state.SkipWithError("window not shown");
+        return false;
+    }
+    return true;
+}
+
 double secondsSince(const QElapsedTimer &clock) {
     return static_cast<double>(clock.nsecsElapsed()) / 1e9;
 }
@@ -82,9 +93,7 @@ void pasteAndConvert(benchmark::State &state, const QString &clipboardText, cons
         state.PauseTiming();
         QWidget owner;
         Window window(&owner);
-        window.show();
-        if (!QTest::qWaitForWindowExposed(&window)) {
-            state.SkipWithError("window not shown");
+        if (!showWindow(window, state)) {
             break;
         }
         auto *status = control<QLabel>(&window, "lblStatus");
@@ -134,9 +143,7 @@ void encodeThroughWindow(benchmark::State &state) {
 void openViewer(benchmark::State &state) {
     QWidget owner;
     frmENCODE window(&owner);
-    window.show();
-    if (!QTest::qWaitForWindowExposed(&window)) {
-        state.SkipWithError("window not shown");
+    if (!showWindow(window, state)) {
         return;
     }
     control<QPlainTextEdit>(&window, "txtEncText")->setPlainText(bigText());
@@ -223,9 +230,7 @@ void pasteLongLine(benchmark::State &state, const QString &line, const char *pas
     for (auto _ : state) {
         QWidget owner;
         Window window(&owner);
-        window.show();
-        if (!QTest::qWaitForWindowExposed(&window)) {
-            state.SkipWithError("window not shown");
+        if (!showWindow(window, state)) {
             break;
         }
         const double before = residentMiB();
@@ -303,9 +308,7 @@ void encodeBigFile(benchmark::State &state) {
     for (auto _ : state) {
         QWidget owner;
         frmENCODE window(&owner);
-        window.show();
-        if (!QTest::qWaitForWindowExposed(&window)) {
-            state.SkipWithError("window not shown");
+        if (!showWindow(window, state)) {
             break;
         }
         auto *status = control<QLabel>(&window, "lblStatus");
@@ -351,7 +354,7 @@ void encodeBigFile(benchmark::State &state) {
             state.SkipWithError("not encoded");
             break;
         }
-        firstProgress += first;
+        firstProgress += first >= 0 ? first : secondsSince(clock);  // too quick to show any
         longestWait = std::max(longestWait, static_cast<double>(wait) / 1e6);
         QFile::remove(dir.filePath("big.b64"));
     }

@@ -17,9 +17,6 @@ qsizetype nextPieceEnd(const QString &text, qsizetype from, qsizetype maxLength)
     return nextBreak < 0 ? text.size() : nextBreak + 1;
 }
 
-}  // namespace kavrel
-
-namespace kavrel {
 namespace {
 
 // A cut before `at` would part a surrogate pair: one character earlier then.
