@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace kavrel::b64 {
 namespace {
 
@@ -75,42 +79,91 @@ struct BreakCounts {
     std::size_t pairs = 0;  // CR LF
 };
 
-// Whether a block is plain, and its line breaks: simple loops with byte-wide arithmetic on
-// runs of 255 bytes, which the compiler turns into vector instructions.
-BreakCounts countBreaks(const unsigned char *bytes, std::size_t n) {
+// Whether a block is plain, and its line breaks, one byte at a time: the reference, and
+// the whole count where there are no vector instructions to use.
+BreakCounts countBreaksBytewise(const unsigned char *bytes, std::size_t n) {
     BreakCounts counts;
-    unsigned char bad = 0;
     for (std::size_t i = 0; i < n; ++i) {
         const unsigned char c = bytes[i];
         const bool letter = static_cast<unsigned char>((c | 0x20) - 'a') < 26;
         const bool digit = static_cast<unsigned char>(c - '0') < 10;
-        const bool other = c == '+' || c == '/' || c == '\r' || c == '\n';
-        bad |= static_cast<unsigned char>(!(letter || digit || other));
-    }
-    counts.plain = bad == 0;
-    if (!counts.plain) {
-        return counts;
-    }
-    for (std::size_t at = 0; at < n; at += 255) {
-        const std::size_t end = std::min(n, at + 255);
-        unsigned char crs = 0;
-        unsigned char lfs = 0;
-        unsigned char pairs = 0;
-        for (std::size_t i = at; i < end; ++i) {
-            crs = static_cast<unsigned char>(crs + (bytes[i] == '\r'));
-            lfs = static_cast<unsigned char>(lfs + (bytes[i] == '\n'));
-        }
-        const std::size_t pairsEnd = std::min(end, n - 1);
-        for (std::size_t i = at; i < pairsEnd; ++i) {
-            pairs =
-                static_cast<unsigned char>(pairs + ((bytes[i] == '\r') & (bytes[i + 1] == '\n')));
-        }
-        counts.crs += crs;
-        counts.lfs += lfs;
-        counts.pairs += pairs;
+        const bool cr = c == '\r';
+        const bool lf = c == '\n';
+        counts.plain = counts.plain && (letter || digit || c == '+' || c == '/' || cr || lf);
+        counts.crs += cr;
+        counts.lfs += lf;
+        counts.pairs += cr && i + 1 < n && bytes[i + 1] == '\n';
     }
     return counts;
 }
+
+#if defined(__GNUC__) && defined(__x86_64__)
+// The same in one pass of 32 bytes at a time with AVX2. A byte is plain when the classes
+// its low and its high half-byte allow have one in common (the nibble lookup of Mula and
+// Lemire); the counts are kept in byte lanes and summed before they could overflow.
+__attribute__((target("avx2"))) BreakCounts countBreaksAvx2(const unsigned char *bytes,
+                                                            std::size_t n) {
+    // Classes: 1 CR LF, 2 "+" "/", 4 digits, 8 "A"-"O" and "a"-"o", 16 "P"-"Z" and "p"-"z".
+    const __m256i lowClasses = _mm256_broadcastsi128_si256(_mm_setr_epi8(
+        4 | 16, 4 | 8 | 16, 4 | 8 | 16, 4 | 8 | 16, 4 | 8 | 16, 4 | 8 | 16, 4 | 8 | 16, 4 | 8 | 16,
+        4 | 8 | 16, 4 | 8 | 16, 1 | 8 | 16, 2 | 8, 8, 1 | 8, 8, 2 | 8));
+    const __m256i highClasses = _mm256_broadcastsi128_si256(
+        _mm_setr_epi8(1, 0, 2, 4, 8, 16, 8, 16, 0, 0, 0, 0, 0, 0, 0, 0));
+    const __m256i nibble = _mm256_set1_epi8(0x0F);
+    const __m256i cr = _mm256_set1_epi8('\r');
+    const __m256i lf = _mm256_set1_epi8('\n');
+    const __m256i zero = _mm256_setzero_si256();
+    __m256i bad = zero;
+    __m256i totalCr = zero;
+    __m256i totalLf = zero;
+    __m256i totalPairs = zero;
+    // Whole vectors with a byte after them to pair a CR with.
+    const std::size_t vectors = n > 32 ? (n - 1) / 32 : 0;
+    std::size_t v = 0;
+    while (v < vectors) {
+        __m256i crs = zero;
+        __m256i lfs = zero;
+        __m256i pairs = zero;
+        const std::size_t stop = std::min(vectors, v + 255);
+        for (; v < stop; ++v) {
+            const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(bytes + v * 32));
+            const __m256i next =
+                _mm256_loadu_si256(reinterpret_cast<const __m256i *>(bytes + v * 32 + 1));
+            const __m256i classes = _mm256_and_si256(
+                _mm256_shuffle_epi8(lowClasses, _mm256_and_si256(x, nibble)),
+                _mm256_shuffle_epi8(highClasses,
+                                    _mm256_and_si256(_mm256_srli_epi16(x, 4), nibble)));
+            bad = _mm256_or_si256(bad, _mm256_cmpeq_epi8(classes, zero));
+            const __m256i isCr = _mm256_cmpeq_epi8(x, cr);
+            crs = _mm256_sub_epi8(crs, isCr);
+            lfs = _mm256_sub_epi8(lfs, _mm256_cmpeq_epi8(x, lf));
+            pairs = _mm256_sub_epi8(pairs, _mm256_and_si256(isCr, _mm256_cmpeq_epi8(next, lf)));
+        }
+        totalCr = _mm256_add_epi64(totalCr, _mm256_sad_epu8(crs, zero));
+        totalLf = _mm256_add_epi64(totalLf, _mm256_sad_epu8(lfs, zero));
+        totalPairs = _mm256_add_epi64(totalPairs, _mm256_sad_epu8(pairs, zero));
+    }
+    alignas(32) std::uint64_t lanes[3][4];
+    _mm256_store_si256(reinterpret_cast<__m256i *>(lanes[0]), totalCr);
+    _mm256_store_si256(reinterpret_cast<__m256i *>(lanes[1]), totalLf);
+    _mm256_store_si256(reinterpret_cast<__m256i *>(lanes[2]), totalPairs);
+    BreakCounts counts = countBreaksBytewise(bytes + vectors * 32, n - vectors * 32);
+    counts.plain = counts.plain && _mm256_movemask_epi8(bad) == 0;
+    counts.crs += lanes[0][0] + lanes[0][1] + lanes[0][2] + lanes[0][3];
+    counts.lfs += lanes[1][0] + lanes[1][1] + lanes[1][2] + lanes[1][3];
+    counts.pairs += lanes[2][0] + lanes[2][1] + lanes[2][2] + lanes[2][3];
+    return counts;
+}
+
+BreakCounts countBreaks(const unsigned char *bytes, std::size_t n) {
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    return avx2 ? countBreaksAvx2(bytes, n) : countBreaksBytewise(bytes, n);
+}
+#else
+BreakCounts countBreaks(const unsigned char *bytes, std::size_t n) {
+    return countBreaksBytewise(bytes, n);
+}
+#endif
 
 }  // namespace
 
@@ -156,6 +209,8 @@ void DecodeCheck::scanCharacter(std::uint32_t code, std::uint64_t units) {
 // loops the compiler turns into vector instructions.
 void DecodeCheck::plainBlock(const char *bytes, std::size_t n, std::size_t crs, std::size_t lfs,
                              std::size_t pairs) {
+    const std::uint64_t startColumn = column_;
+    const bool startAfterCr = afterCr_;
     const bool joinsCr = afterCr_ && bytes[0] == '\n';
     line_ += crs + lfs - pairs - (joinsCr ? 1 : 0);
     significant_ += n - crs - lfs;
@@ -173,12 +228,13 @@ void DecodeCheck::plainBlock(const char *bytes, std::size_t n, std::size_t crs, 
         pendingPad_.reset();
     }
     offset_ += n;
-    findOpenGroup(bytes, n);
+    findOpenGroup(bytes, n, startColumn, startAfterCr);
 }
 
 // After a block counted in bulk: the place where the last, unfinished group begins, when
 // it begins in this block. Walks back over a few characters and, at most, one line.
-void DecodeCheck::findOpenGroup(const char *bytes, std::size_t n) {
+void DecodeCheck::findOpenGroup(const char *bytes, std::size_t n, std::uint64_t startColumn,
+                                bool startAfterCr) {
     std::uint64_t open = significant_ % 4;
     if (open == 0) {
         return;
@@ -188,7 +244,8 @@ void DecodeCheck::findOpenGroup(const char *bytes, std::size_t n) {
     while (at > 0 && open > 0) {
         --at;
         if (bytes[at] == '\n' || bytes[at] == '\r') {
-            const bool pairEnd = bytes[at] == '\n' && at > 0 && bytes[at - 1] == '\r';
+            const bool pairEnd =
+                bytes[at] == '\n' && (at > 0 ? bytes[at - 1] == '\r' : startAfterCr);
             breaksAfter += pairEnd ? 0 : 1;
         } else {
             --open;
@@ -201,17 +258,15 @@ void DecodeCheck::findOpenGroup(const char *bytes, std::size_t n) {
     while (lineStart > 0 && bytes[lineStart - 1] != '\n' && bytes[lineStart - 1] != '\r') {
         --lineStart;
     }
-    TextPlace place{offset_ - (n - at), line_ - breaksAfter, 1 + (at - lineStart)};
-    if (lineStart == 0 && breaksAfter == 0) {
-        place.column = column_ - (n - at);  // the line began in an earlier block
-    } else if (lineStart == 0) {
-        return;  // a line from an earlier block: its start is not here to count from
-    }
+    // A line that began before the block began at the column the block started in.
+    const std::uint64_t column = lineStart == 0 ? startColumn + at : 1 + (at - lineStart);
+    const TextPlace place{offset_ - (n - at), line_ - breaksAfter, column};
     openGroup_ = place;
 }
 
 void DecodeCheck::feed(const char *bytes, std::size_t n) {
-    constexpr std::size_t kBlock = 4096;
+    // Large enough that the per-block work fades; small enough to stay in the cache.
+    constexpr std::size_t kBlock = 64 * 1024;
     for (std::size_t at = 0; at < n; at += kBlock) {
         const std::size_t size = std::min(kBlock, n - at);
         const char *block = bytes + at;

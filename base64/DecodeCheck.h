@@ -51,7 +51,8 @@ private:
     void scanCharacter(std::uint32_t code, std::uint64_t units);
     void plainBlock(const char *bytes, std::size_t n, std::size_t crs, std::size_t lfs,
                     std::size_t pairs);
-    void findOpenGroup(const char *bytes, std::size_t n);
+    void findOpenGroup(const char *bytes, std::size_t n, std::uint64_t startColumn,
+                       bool startAfterCr);
 
     std::uint64_t offset_ = 0;
     std::uint64_t line_ = 1;

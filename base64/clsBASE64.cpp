@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -232,4 +233,18 @@ bool clsBASE64::DecodeFile(const QString &stInFile, const QString &stOutFile,
                            const bool &blOverWrite, const FileProgress &progress) {
     return convertFileInto(Direction::Decode, stInFile, stOutFile, blOverWrite, progress,
                            m_decSuccess, &m_decodeExplanation);
+}
+
+bool clsBASE64::SaveBytes(const QByteArray &bytes, const QString &stOutFile) const {
+    if (stOutFile.isEmpty()) {
+        return false;
+    }
+    try {
+        const std::unique_ptr<OutputFile> output =
+            openOutput(Endpoint::file(stOutFile.toStdU16String()));
+        return output && output->write(bytes.constData(), static_cast<std::size_t>(bytes.size())) &&
+               output->commit();
+    } catch (const std::exception &) {
+        return false;
+    }
 }

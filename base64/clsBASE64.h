@@ -53,6 +53,10 @@ public:
     bool DecodeFile(const QString &stInFile, const QString &stOutFile, const bool &blOverWrite,
                     const kavrel::b64::FileProgress &progress = {});
 
+    // Writes the bytes to stOutFile with the same safe replace as the file conversions:
+    // an existing file changes only once all of them are written. True when written.
+    bool SaveBytes(const QByteArray &bytes, const QString &stOutFile) const;
+
 private:
     // The blanks the character test passes over: space, CR, LF and TAB.
     static bool IsStrippedBlank(char16_t ch);

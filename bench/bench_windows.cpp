@@ -22,11 +22,13 @@
 #include <cstdlib>
 #include <functional>
 
+#include "ByteViews.h"
 #include "ConversionWindow.h"
 #include "ProgramResult.h"
 #include "XPCmdButton.h"
 #include "clsBASE64.h"
 #include "forms/Controls.h"
+#include "forms/HexView.h"
 #include "frmDECODE.h"
 #include "frmENCODE.h"
 #include "frmVIEW.h"
@@ -365,8 +367,57 @@ void encodeBigFile(benchmark::State &state) {
     state.counters["file_MiB"] = static_cast<double>(mib);
 }
 
+// A decoded result of 256 MiB of bytes that are not text, in the viewer: opened_s until the
+// viewer is on the screen, hex_s until its hex view is painted, and longest_key_ms the
+// longest a key (Page Down, End, Home, arrows) took to scroll and repaint it.
+void hexViewOfABigResult(benchmark::State &state) {
+    QByteArray bytes(256 * 1024 * 1024, '\0');
+    quint32 seed = 1;
+    for (char &byte : bytes) {
+        seed = seed * 1664525u + 1013904223u;
+        byte = static_cast<char>(seed >> 24);
+    }
+    kavrel::keepResult(QString::fromLocal8Bit(bytes), bytes);
+    double opened = 0;
+    double hexShown = 0;
+    double longestKey = 0;
+    for (auto _ : state) {
+        QWidget owner;
+        QElapsedTimer clock;
+        clock.start();
+        frmVIEW viewer(&owner);
+        if (!showWindow(viewer, state)) {
+            break;
+        }
+        opened += secondsSince(clock);
+        clock.start();
+        viewer.byteViews().show(kavrel::ByteView::Hex);
+        auto *hex = control<kavrel::forms::HexView>(&viewer, "hexView");
+        hex->repaint();
+        hexShown += secondsSince(clock);
+        state.SetIterationTime(secondsSince(clock));
+        for (int i = 0; i < 200; ++i) {
+            const Qt::Key keys[] = {Qt::Key_PageDown, Qt::Key_End, Qt::Key_Up, Qt::Key_Home,
+                                    Qt::Key_Down};
+            clock.start();
+            QTest::keyClick(hex, keys[i % 5]);
+            hex->repaint();
+            longestKey = std::max(longestKey, secondsSince(clock) * 1000.0);
+        }
+        if (hex->topRow() != 1) {
+            state.SkipWithError("the keys did not scroll");
+            break;
+        }
+    }
+    kavrel::clearResult();
+    state.counters["opened_s"] = benchmark::Counter(opened, benchmark::Counter::kAvgIterations);
+    state.counters["hex_s"] = benchmark::Counter(hexShown, benchmark::Counter::kAvgIterations);
+    state.counters["longest_key_ms"] = longestKey;
+}
+
 }  // namespace
 
+BENCHMARK(hexViewOfABigResult)->Unit(benchmark::kMillisecond)->Iterations(2)->UseManualTime();
 BENCHMARK(decodeLongUrl)->Unit(benchmark::kMillisecond)->Iterations(2)->UseManualTime();
 BENCHMARK(encodeLongTextLine)->Unit(benchmark::kMillisecond)->Iterations(2)->UseManualTime();
 BENCHMARK(encodeBigFile)->Unit(benchmark::kMillisecond)->Iterations(2)->UseManualTime();

@@ -42,7 +42,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The windows are laid out for Tahoma, which fonts-wine brings, and the machine's
 # description names graphics cards from pci.ids; without them the program still runs,
 # in another font and with bare device numbers.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wine, pci.ids")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wine, pci.ids, qt6-image-formats-plugins")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 # `--target package_source`: the sources alone, without git's history or build folders.

@@ -3,10 +3,12 @@
 // text conversion or the 1 MiB blocks of the file conversion.
 #include <QFile>
 #include <QString>
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
 #include "Base64Kernels.h"
+#include "DecodeCheck.h"
 #include "FileConversion.h"
 #include "FuzzSupport.h"
 #include "clsBASE64.h"
@@ -106,5 +108,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         fuzz::require(result.converted.has_value() && *result.converted == reference.decoded,
                       "DecodeFile's flag is the one Decode would give");
     }
+
+    // The decode check counts blocks in bulk where they are plain: in pieces of any size
+    // it must find what looking at one character at a time finds.
+    b64::DecodeCheck bulk;
+    const std::size_t piece = 1 + selector * 613;
+    for (std::size_t at = 0; at < static_cast<std::size_t>(fileBytes.size()); at += piece) {
+        bulk.feed(fileBytes.constData() + at,
+                  std::min(piece, static_cast<std::size_t>(fileBytes.size()) - at));
+    }
+    b64::DecodeCheck single;
+    for (const char byte : fileBytes) {
+        const char16_t unit = static_cast<unsigned char>(byte);
+        single.feed(&unit, 1);
+    }
+    for (const bool decoded : {false, true}) {
+        fuzz::require(explainDecode(bulk, decoded, 2, b64::CheckedInput::File).text ==
+                          explainDecode(single, decoded, 2, b64::CheckedInput::File).text,
+                      "the decode check's bulk counting agrees with its character by character");
+    }
+    fuzz::require(bulk.lines() == single.lines() && bulk.significant() == single.significant(),
+                  "the decode check counts lines and characters alike either way");
     return 0;
 }

@@ -151,7 +151,7 @@ void ConversionWindow::setStatus(const QString &text, const QString &note) {
 
 void ConversionWindow::opt_Click() {
     setStatus(kWaiting);
-    stResult.clear();
+    clearResult();
 }
 
 void ConversionWindow::selectSource(Source source) {
@@ -275,10 +275,10 @@ void ConversionWindow::convertTextSource(Source source, const char *success, con
     QString result = convertText(text, ok);
     if (ok) {
         setStatus(QString::fromUtf8(success), conversionNote());
-        stResult = std::move(result);
+        keepResult(std::move(result), resultBytes());
     } else {
         setStatus(QString::fromUtf8(failure), conversionNote());
-        stResult.clear();
+        clearResult();
     }
     setResultButtons(ok);
 }
@@ -296,7 +296,7 @@ void ConversionWindow::cmdCopy_Click() {
     clipboard->clear();
     clipboard->setText(stResult);
     // A result is copied once.
-    stResult.clear();
+    clearResult();
 }
 
 void ConversionWindow::cmdView_Click() {

@@ -62,6 +62,8 @@ protected:
     // What the last conversion has to say beyond the status line (why it failed, what it
     // converted with), for the status line's tooltip; empty when nothing.
     virtual QString conversionNote() { return QString(); }
+    // The bytes behind the last successful text conversion's result, when it has any.
+    virtual QByteArray resultBytes() { return QByteArray(); }
 
     void Form_QueryUnload() override;
     bool eventFilter(QObject *watched, QEvent *event) override;

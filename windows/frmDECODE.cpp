@@ -89,3 +89,8 @@ qsizetype frmDECODE::shortestCopy() const {
 QString frmDECODE::conversionNote() {
     return objBase64().DecodeExplanation();
 }
+
+// The decoded bytes go with the text result, for the viewer's byte views.
+QByteArray frmDECODE::resultBytes() {
+    return objBase64().TakeDecodedBytes();
+}

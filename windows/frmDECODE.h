@@ -21,6 +21,7 @@ protected:
     bool acceptsPaste(kavrel::Source box, const QString &text) override;
     qsizetype shortestCopy() const override;
     QString conversionNote() override;
+    QByteArray resultBytes() override;
 
 private:
     void Form_Load();

@@ -43,7 +43,7 @@ frmENCODE::frmENCODE(QWidget *owner) : ConversionWindow(owner, kDefinition) {
 frmENCODE::~frmENCODE() = default;
 
 void frmENCODE::Form_Load() {
-    stResult.clear();
+    clearResult();
     modCMDLG::InstallDialogHook();
 }
 

@@ -10,6 +10,7 @@
 
 #include "BoxEditKeys.h"
 #include "BoxFiller.h"
+#include "ByteViews.h"
 #include "ProgramResult.h"
 #include "TextPieces.h"
 #include "XPCmdButton.h"
@@ -31,8 +32,27 @@ const ControlDef kControls[] = {
     {.name = "txtView", .kind = Kind::TextBox, .caption = "", .left = 90, .top = 90,
      .width = 7620, .height = 2880, .foreColor = 0x00424242, .backColor = 0x007FC6FF, .tab = 0,
      .readOnly = true},
+    // The views of a decoded result's bytes, in the text box's place, and their chooser;
+    // hidden for a result that has no bytes of its own.
+    {.name = "hexView", .kind = Kind::HexView, .caption = "", .left = 90, .top = 90,
+     .width = 7620, .height = 2880, .foreColor = 0x00424242, .backColor = 0x007FC6FF, .tab = 1},
+    {.name = "picView", .kind = Kind::PictureView, .caption = "", .left = 90, .top = 90,
+     .width = 7620, .height = 2880, .foreColor = 0x00424242, .backColor = 0x007FC6FF, .tab = 2},
+    {.name = "optView(0)", .kind = Kind::OptionButton, .caption = "&Text", .left = 90,
+     .top = 3210, .width = 810, .height = 300, .foreColor = 0x00424242, .backColor = 0x00EFF8FF,
+     .tab = 3, .selected = true},
+    {.name = "optView(1)", .kind = Kind::OptionButton, .caption = "&Hex", .left = 960,
+     .top = 3210, .width = 720, .height = 300, .foreColor = 0x00424242, .backColor = 0x00EFF8FF,
+     .tab = 4},
+    {.name = "optView(2)", .kind = Kind::OptionButton, .caption = "&Picture", .left = 1740,
+     .top = 3210, .width = 990, .height = 300, .foreColor = 0x00424242, .backColor = 0x00EFF8FF,
+     .tab = 5},
+    {.name = "lblViewInfo", .kind = Kind::Label, .caption = "", .left = 2790, .top = 3240,
+     .width = 1950, .height = 240, .foreColor = 0x00424242},
+    {.name = "cmdSaveBytes", .kind = Kind::CommandButton, .caption = "&Save bytes...",
+     .left = 4830, .top = 3105, .width = 1650, .height = 510, .tab = 6},
     {.name = "cmdClose", .kind = Kind::CommandButton, .caption = "Close", .left = 6615,
-     .top = 3105, .width = 1050, .height = 510, .tab = 1},
+     .top = 3105, .width = 1050, .height = 510, .tab = 7},
 };
 // clang-format on
 
@@ -51,7 +71,12 @@ frmVIEW::~frmVIEW() = default;
 
 void frmVIEW::Form_Load() {
     m_text = stResult;
+    m_byteViews = new ByteViews(this, stResultBytes, m_text);
     m_view->setFocus();
+}
+
+ByteViews &frmVIEW::byteViews() const {
+    return *m_byteViews;
 }
 
 // Filled once its controls are shown at their size: the first showing would lay out every

@@ -10,7 +10,8 @@ class QPlainTextEdit;
 
 namespace kavrel {
 class BoxFiller;
-}
+class ByteViews;
+}  // namespace kavrel
 
 class frmVIEW : public kavrel::forms::OwnedWindow {
     Q_OBJECT
@@ -23,6 +24,9 @@ public:
     // True once the whole result is in the box.
     bool isFilled() const;
 
+    // The views of a decoded result's bytes.
+    kavrel::ByteViews &byteViews() const;
+
 protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -34,6 +38,7 @@ private:
     QPlainTextEdit *m_view;                 // txtView
     QString m_text;                         // the result as it was when the window loaded
     kavrel::BoxFiller *m_filler = nullptr;  // made at the first showing
+    kavrel::ByteViews *m_byteViews = nullptr;
     // Where the box shows a line break the result does not have: very long lines are
     // shown broken, and copied whole.
     std::vector<qsizetype> m_addedBreaks;

@@ -18,7 +18,9 @@
 #include "ProgramFont.h"
 #include "XPCmdButton.h"
 #include "forms/Controls.h"
+#include "forms/HexView.h"
 #include "forms/LinkLabel.h"
+#include "forms/PictureView.h"
 #include "forms/ProgramButton.h"
 
 namespace kavrel::forms {
@@ -160,6 +162,13 @@ QWidget *makeTextBox(QWidget *parent, const ControlDef &def) {
     return box;
 }
 
+// The byte views: the table's colours, and hidden, since they stand in for a text box.
+QWidget *makeByteView(QWidget *view, const ControlDef &def) {
+    paintTextBox(view, def);
+    view->hide();
+    return view;
+}
+
 QObject *makeControl(QWidget *window, QWidget *parent, const ControlDef &def) {
     switch (def.kind) {
         case Kind::Label:
@@ -179,6 +188,10 @@ QObject *makeControl(QWidget *window, QWidget *parent, const ControlDef &def) {
             return makeLineBox(parent, def);
         case Kind::TextBox:
             return makeTextBox(parent, def);
+        case Kind::HexView:
+            return makeByteView(new HexView(parent), def);
+        case Kind::PictureView:
+            return makeByteView(new PictureView(parent), def);
     }
     return nullptr;
 }

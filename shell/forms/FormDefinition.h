@@ -51,6 +51,8 @@ enum class Kind {
     OptionButton,   // a radio button; those of one parent form one group
     LineBox,        // a one-line text box without border or length limit (QLineEdit)
     TextBox,        // a multi-line text box without border, with both scroll bars
+    HexView,        // a forms::HexView: bytes in rows of sixteen, hidden until shown
+    PictureView,    // a forms::PictureView: a picture scaled to fit, hidden until shown
 };
 
 // System colours as the tables write them (0x80000000 + the colour's index); the forms

@@ -35,6 +35,9 @@ TEST(DecodeCheck, TellsWhereAndWhy) {
         {"a group short", "YWJj\r\nZA=\r\n", false, 0, true,
          "7 bytes without line breaks, not whole groups of four: 1 byte missing or 3 bytes too "
          "many; the unfinished group begins at line 2, column 1, offset 6"},
+        {"a group across a lone CR, counted in bulk", "Yz\rY", false, 0, true,
+         "3 bytes without line breaks, not whole groups of four: 1 byte missing or 3 bytes too "
+         "many; the unfinished group begins at line 1, column 1, offset 0"},
         {"a stray byte makes the count", "YWJj\xc3\xa9ZA==", false, 0, true,
          "10 bytes without line breaks, not whole groups of four: 2 bytes missing or 2 bytes "
          "too many; the unfinished group begins at offset 8; the first character outside the "

@@ -1,0 +1,207 @@
+// The result viewer's views of decoded bytes: which views a result gets, the hex rows,
+// the picture, the keyboard, and Save bytes writing exactly the decoded bytes.
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QFileDialog>
+#include <QImage>
+#include <QImageWriter>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTest>
+#include <memory>
+
+#include "ByteViews.h"
+#include "ConversionWindowTest.h"
+#include "ModalAnswer.h"
+#include "ProgramResult.h"
+#include "QStringPrinter.h"
+#include "TempDir.h"
+#include "XPCmdButton.h"
+#include "clsBASE64.h"
+#include "forms/Controls.h"
+#include "forms/HexView.h"
+#include "forms/PictureView.h"
+#include "frmDECODE.h"
+#include "frmVIEW.h"
+
+using kavrel::ByteView;
+using kavrel::stResult;
+using kavrel::stResultBytes;
+using kavrel::forms::control;
+using kavrel::test::answerModal;
+using kavrel::test::click;
+
+namespace {
+
+QByteArray picture(const char *format) {
+    QImage image(3, 2, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(image.save(&buffer, format)) << format;
+    return bytes;
+}
+
+class ByteViews : public ::testing::Test {
+protected:
+    // Opens the viewer on a result, as the Decode window leaves it.
+    void view(const QByteArray &bytes) {
+        viewer.reset();
+        kavrel::keepResult(QString::fromLocal8Bit(bytes), bytes);
+        viewer = std::make_unique<frmVIEW>(&owner);
+        ASSERT_TRUE(kavrel::test::showActive(viewer.get()));
+    }
+    template <class T>
+    T *control(const char *name) const {
+        return kavrel::forms::control<T>(viewer.get(), QLatin1String(name));
+    }
+    QRadioButton *option(ByteView view) const {
+        return control<QRadioButton>(
+            QStringLiteral("optView(%1)").arg(static_cast<int>(view)).toLatin1().constData());
+    }
+    QString info() const { return control<QLabel>("lblViewInfo")->text(); }
+
+    QWidget owner;
+    std::unique_ptr<frmVIEW> viewer;
+};
+
+struct OfferCase {
+    const char *name;
+    QByteArray bytes;
+    bool picture;
+    const char *textInfo;     // the line beside the chooser in the text view
+    const char *pictureInfo;  // and in the picture view
+};
+
+TEST_F(ByteViews, EachResultGetsTheViewsItCanUse) {
+    const OfferCase cases[] = {
+        {"text", "plain words\r\nand a tab\t", false, "", nullptr},
+        {"bytes that are not text", QByteArray("\x00\x01\x02zz", 5), false, "Not text: 5 bytes",
+         nullptr},
+        {"not in the code page", "\xff\xfe", false, "Not text: 2 bytes", nullptr},
+        {"PNG", picture("PNG"), true, "Not text: ", "PNG, 3 \u00d7 2"},
+        {"JPEG", picture("JPEG"), true, "Not text: ", "JPEG, 3 \u00d7 2"},
+        {"BMP", picture("BMP"), true, "Not text: ", "BMP, 3 \u00d7 2"},
+        {"a broken PNG header", picture("PNG").left(10), false, "Not text: 10 bytes", nullptr},
+    };
+    for (const OfferCase &c : cases) {
+        view(c.bytes);
+        EXPECT_TRUE(control<QPlainTextEdit>("txtView")->isVisible()) << c.name << ": text first";
+        EXPECT_TRUE(option(ByteView::Hex)->isEnabled()) << c.name;
+        EXPECT_EQ(option(ByteView::Picture)->isEnabled(), c.picture) << c.name;
+        const QString textInfo = QString::fromUtf8(c.textInfo);
+        EXPECT_TRUE(textInfo.isEmpty() ? info().isEmpty() : info().startsWith(textInfo))
+            << c.name << ": " << info().toStdString();
+        if (c.picture) {
+            click(option(ByteView::Picture));
+            EXPECT_EQ(info(), c.pictureInfo) << c.name;
+            const auto *pictureView = control<kavrel::forms::PictureView>("picView");
+            EXPECT_TRUE(pictureView->isVisible()) << c.name;
+            EXPECT_EQ(pictureView->image().size(), QSize(3, 2)) << c.name;
+            EXPECT_FALSE(control<QPlainTextEdit>("txtView")->isVisible()) << c.name;
+        }
+    }
+}
+
+TEST_F(ByteViews, WebPAndGifWhereQtReadsThem) {
+    for (const char *format : {"WEBP", "GIF"}) {
+        if (!QImageWriter::supportedImageFormats().contains(QByteArray(format).toLower())) {
+            continue;  // Qt writes no GIF; a machine without the plugins reads no WebP
+        }
+        view(picture(format));
+        click(option(ByteView::Picture));
+        EXPECT_EQ(info(), QString::fromLatin1(format) + QStringLiteral(", 3 \u00d7 2"));
+    }
+}
+
+// A result with no bytes of its own (an encoded one) keeps the viewer as it always was.
+TEST_F(ByteViews, AnEncodedResultShowsTextOnly) {
+    viewer.reset();
+    kavrel::keepResult(clsBASE64().Encode("some text to encode"));
+    viewer = std::make_unique<frmVIEW>(&owner);
+    ASSERT_TRUE(kavrel::test::showActive(viewer.get()));
+    for (const char *name :
+         {"optView(0)", "optView(1)", "optView(2)", "cmdSaveBytes", "lblViewInfo"}) {
+        EXPECT_FALSE(control<QWidget>(name)->isVisible()) << name;
+    }
+    QTest::keyClick(control<QPlainTextEdit>("txtView"), Qt::Key_Tab);
+    EXPECT_TRUE(control<QWidget>("cmdClose")->hasFocus()) << "Close is next, as before";
+}
+
+TEST_F(ByteViews, HexRowsAndTheKeyboard) {
+    QByteArray bytes;
+    for (int i = 0; i < 40; ++i) {
+        bytes.append(static_cast<char>(i * 7 + 30));
+    }
+    view(bytes);
+    // From the text, Tab reaches the chooser; the arrow keys choose.
+    QTest::keyClick(control<QPlainTextEdit>("txtView"), Qt::Key_Tab);
+    ASSERT_TRUE(option(ByteView::Text)->hasFocus());
+    QTest::keyClick(option(ByteView::Text), Qt::Key_Right);
+    auto *hex = control<kavrel::forms::HexView>("hexView");
+    EXPECT_TRUE(option(ByteView::Hex)->isChecked());
+    EXPECT_TRUE(hex->isVisible());
+    EXPECT_TRUE(option(ByteView::Hex)->hasFocus()) << "the arrows go on choosing";
+    EXPECT_EQ(info(), "40 bytes");
+    EXPECT_EQ(hex->rowCount(), 3);
+    EXPECT_EQ(hex->rowText(0),
+              "00000000  1e 25 2c 33 3a 41 48 4f  56 5d 64 6b 72 79 80 87  "
+              ".%,3:AHOV]dkry..");
+    EXPECT_EQ(hex->rowText(2),
+              "00000020  fe 05 0c 13 1a 21 28 2f                           .....!(/");
+    EXPECT_EQ(hex->rowText(3), "");
+    // Shift+Tab reaches the view, whose keys scroll it.
+    QTest::keyClick(option(ByteView::Hex), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(hex->hasFocus());
+    // Alt+T goes back to the text.
+    QTest::keyClick(hex, Qt::Key_T, Qt::AltModifier);
+    QTRY_VERIFY(control<QPlainTextEdit>("txtView")->isVisible());
+    EXPECT_FALSE(hex->isVisible());
+}
+
+TEST_F(ByteViews, SaveBytesWritesTheDecodedBytes) {
+    kavrel::test::TempDir dir;
+    const QByteArray png = picture("PNG");
+    view(png);
+    QString proposed;
+    answerModal<QFileDialog>([&](QFileDialog *d) {
+        proposed = kavrel::test::nameShown(d);
+        kavrel::test::choose(d, dir.path("saved.png"));
+    });
+    click(control<XPCmdButton>("cmdSaveBytes"));
+    EXPECT_EQ(proposed, "decoded.png");
+    EXPECT_EQ(info(), "Saved as saved.png");
+    EXPECT_EQ(kavrel::test::readAll(dir.path("saved.png")), png);
+
+    // A file nobody may write stays as it was, and the line says so.
+    const QString locked = dir.write("locked.bin", "old");
+    QFile::setPermissions(locked, QFileDevice::ReadOwner);
+    answerModal<QFileDialog>([&](QFileDialog *d) {
+        answerModal<QMessageBox>([](QMessageBox *box) { click(box->button(QMessageBox::Yes)); });
+        kavrel::test::choose(d, locked);
+    });
+    click(control<XPCmdButton>("cmdSaveBytes"));
+    EXPECT_EQ(info(), "Not saved: locked.bin");
+    EXPECT_EQ(kavrel::test::readAll(locked), "old");
+}
+
+class DecodeKeepsBytes : public kavrel::test::ConversionWindowTest<frmDECODE> {
+protected:
+    DecodeKeepsBytes() : ConversionWindowTest("optDecode", "txtDec") {}
+};
+
+// The Decode window keeps the bytes beside the text, and forgets both together.
+TEST_F(DecodeKeepsBytes, TheBytesGoWithTheResult) {
+    typeText("AAECAw==");
+    click(button("cmdDecode"));
+    EXPECT_EQ(stResultBytes, QByteArray("\x00\x01\x02\x03", 4));
+    click(option(1));
+    EXPECT_TRUE(stResultBytes.isEmpty());
+    EXPECT_TRUE(stResult.isEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,37 @@
+#include "ResultBytes.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <algorithm>
+
+namespace kavrel {
+
+bool readsAsText(const QByteArray &bytes, const QString &text) {
+    const bool controls = std::any_of(bytes.cbegin(), bytes.cend(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return (byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r' && byte != '\f') ||
+               byte == 0x7F;
+    });
+    // What the code page cannot read became the replacement character.
+    return !controls && !text.contains(QChar::ReplacementCharacter);
+}
+
+PictureKind pictureKind(const QByteArray &bytes) {
+    QByteArray data = QByteArray::fromRawData(bytes.constData(), bytes.size());
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QByteArray format = reader.format();
+    static const QByteArray kShown[] = {"png", "jpeg", "gif", "bmp", "webp"};
+    // The header decides the format; only a picture read whole is one to show.
+    if (std::find(std::begin(kShown), std::end(kShown), format) == std::end(kShown)) {
+        return {};
+    }
+    QImage image = reader.read();
+    if (image.isNull()) {
+        return {};
+    }
+    return {format, std::move(image)};
+}
+
+}  // namespace kavrel

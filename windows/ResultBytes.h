@@ -1,0 +1,22 @@
+// What decoded bytes are, for the viewer: text, or not; and a picture Qt can read.
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+namespace kavrel {
+
+// True when the bytes read as text: no control characters but tab, line breaks and form
+// feed, and nothing the system code page cannot read (`text` is the bytes as text).
+bool readsAsText(const QByteArray &bytes, const QString &text);
+
+struct PictureKind {
+    QByteArray format;  // "png", "jpeg", "gif", "bmp" or "webp"; empty: not a picture
+    QImage image;
+};
+
+// The picture the bytes hold, when they are one of those formats and Qt reads all of it.
+PictureKind pictureKind(const QByteArray &bytes);
+
+}  // namespace kavrel
