@@ -19,11 +19,12 @@ char hexDigit(int value) {
 HexView::HexView(QWidget *parent) : QAbstractScrollArea(parent) {
     // Columns line up only in a fixed-pitch font, at the size of the window's own.
     QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    fixed.setPointSizeF(font().pointSizeF());
+    m_pointSize = font().pointSizeF();
+    fixed.setPointSizeF(m_pointSize);
     setFont(fixed);
     setFocusPolicy(Qt::StrongFocus);
     setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 }
 
@@ -34,6 +35,7 @@ void HexView::setBytes(QByteArray bytes) {
         ++m_offsetDigits;
     }
     verticalScrollBar()->setValue(0);
+    fitFont();
     updateScrollBars();
     viewport()->update();
 }
@@ -82,8 +84,25 @@ void HexView::updateScrollBars() {
     horizontalScrollBar()->setPageStep(viewport()->width());
 }
 
+// A whole row in sight where it can be: the fixed font shrinks to fit the width, down to
+// a size still easy to read; narrower views scroll sideways.
+void HexView::fitFont() {
+    const QString row(m_offsetDigits + 68, u'0');
+    QFont fitted = font();
+    for (qreal size = m_pointSize; size >= 6.0; size -= 0.5) {
+        fitted.setPointSizeF(size);
+        if (QFontMetrics(fitted).horizontalAdvance(row) + 8 <= viewport()->width()) {
+            break;
+        }
+    }
+    if (fitted != font()) {
+        setFont(fitted);
+    }
+}
+
 void HexView::resizeEvent(QResizeEvent *event) {
     QAbstractScrollArea::resizeEvent(event);
+    fitFont();
     updateScrollBars();
 }
 

@@ -29,9 +29,11 @@ protected:
 private:
     int rowsInSight() const;
     void updateScrollBars();
+    void fitFont();
 
     QByteArray m_bytes;
     int m_offsetDigits = 8;
+    qreal m_pointSize = 8;  // the window's, the largest the rows get
 };
 
 }  // namespace kavrel::forms
