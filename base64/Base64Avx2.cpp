@@ -7,6 +7,7 @@
 
 #include "Base64Codec.h"
 #include "Base64Kernels.h"
+#include "DecodeLinesLoop.h"
 
 namespace kavrel::b64 {
 namespace {
@@ -85,11 +86,12 @@ inline __m128i encodeLineEnd(const std::uint8_t *line) {
     return _mm_or_si128(chars, _mm_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, '\r', '\n'));
 }
 
-// Characters -> sextets, with every byte outside the alphabet forced to 0.
-// Validity: a character is in the alphabet iff the class bits of its low nibble and of its
-// high nibble share no bit. Value: add a per-high-nibble offset, with '/' (the only
-// character whose offset differs from its nibble's neighbours) moved to its own slot.
-inline __m256i charsToSextets(__m256i in) {
+// Characters -> sextets, and the mask of the bytes outside the alphabet (their sextets
+// are scratch). Validity: a character is in the alphabet iff the class bits of its low
+// nibble and of its high nibble share no bit. Value: add a per-high-nibble offset, with
+// '/' (the only character whose offset differs from its nibble's neighbours) moved to its
+// own slot.
+inline __m256i charsToSextets(__m256i in, __m256i &others) {
     const __m256i lowNibbleClass =
         _mm256_setr_epi8(0x15, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x13, 0x1a,
                          0x1b, 0x1b, 0x1b, 0x1a, 0x15, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11,
@@ -107,12 +109,11 @@ inline __m256i charsToSextets(__m256i in) {
     const __m256i lo = _mm256_and_si256(in, nibbleMask);
     const __m256i classes = _mm256_and_si256(_mm256_shuffle_epi8(lowNibbleClass, lo),
                                              _mm256_shuffle_epi8(highNibbleClass, hi));
-    // Class bytes are at most 0x1b, so a signed "greater than zero" marks the invalid ones.
-    const __m256i invalid = _mm256_cmpgt_epi8(classes, _mm256_setzero_si256());
+    // Class bytes are at most 0x1b, so a signed "greater than zero" marks the others.
+    others = _mm256_cmpgt_epi8(classes, _mm256_setzero_si256());
     // '/' (0x2f) takes slot 1 of the offset table; every other byte uses its high nibble.
     const __m256i slot = _mm256_add_epi8(hi, _mm256_cmpeq_epi8(in, _mm256_set1_epi8('/')));
-    const __m256i values = _mm256_add_epi8(in, _mm256_shuffle_epi8(offsetByHighNibble, slot));
-    return _mm256_andnot_si256(invalid, values);
+    return _mm256_add_epi8(in, _mm256_shuffle_epi8(offsetByHighNibble, slot));
 }
 
 // 32 sextets -> 24 bytes in the low 24 bytes of the result (the top 8 are zero).
@@ -128,6 +129,17 @@ inline __m256i packSextets(__m256i sextets) {
     return _mm256_permutevar8x32_epi32(bytes, _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 3, 7));
 }
 
+// 32 characters into 24 bytes, stored with 8 bytes of scratch after them.
+struct Avx2Block {
+    static constexpr std::size_t kChars = 32;
+    static constexpr std::size_t kStore = 32;
+    std::uint64_t decode(const char *src, std::uint8_t *dst) const {
+        __m256i others;
+        store256(dst, packSextets(charsToSextets(load256(src), others)));
+        return static_cast<std::uint32_t>(_mm256_movemask_epi8(others));
+    }
+};
+
 }  // namespace
 
 void encodeLinesAvx2(const std::uint8_t *src, std::size_t lines, char *dst) {
@@ -142,37 +154,8 @@ void encodeLinesAvx2(const std::uint8_t *src, std::size_t lines, char *dst) {
     }
 }
 
-void decodeQuadsAvx2(const char *src, std::size_t n, std::uint8_t *dst) {
-    std::size_t left = n;
-    // A full 32-byte store is safe while at least 8 more output bytes follow the block's 24,
-    // that is while 44 or more characters remain (44 characters -> 33 bytes).
-    while (left >= 64 + 12) {
-        const __m256i a = packSextets(charsToSextets(load256(src)));
-        const __m256i b = packSextets(charsToSextets(load256(src + 32)));
-        store256(dst, a);
-        store256(dst + 24, b);
-        src += 64;
-        dst += 48;
-        left -= 64;
-    }
-    while (left >= 32 + 12) {
-        store256(dst, packSextets(charsToSextets(load256(src))));
-        src += 32;
-        dst += 24;
-        left -= 32;
-    }
-    if (left >= 32) {
-        // Last block: store exactly 24 bytes.
-        const __m256i bytes = packSextets(charsToSextets(load256(src)));
-        store128(dst, _mm256_castsi256_si128(bytes));
-        _mm_storel_epi64(static_cast<__m128i *>(static_cast<void *>(dst + 16)),
-                         _mm256_extracti128_si256(bytes, 1));
-        src += 32;
-        dst += 24;
-        left -= 32;
-    }
-    // Fewer than 32 characters are left: the portable loop finishes them.
-    decodeQuadsPortable(src, left, dst);
+DecodeRun decodeLinesAvx2(const char *src, std::size_t n, std::uint8_t *dst) {
+    return decodeLinesWith(Avx2Block{}, src, n, dst);
 }
 
 }  // namespace kavrel::b64

@@ -22,16 +22,4 @@ constexpr std::size_t encodedLength(std::size_t n) {
 // Encodes n bytes into exactly encodedLength(n) characters at dst.
 void encode(const std::uint8_t *src, std::size_t n, char *dst);
 
-// Decodes n characters (n a multiple of 4, no line breaks) into n / 4 * 3 bytes at dst.
-// No character is refused: outside the alphabet, "=" included, each counts as zero bits.
-void decodeQuads(const char *src, std::size_t n, std::uint8_t *dst);
-
-// Copies the n characters at src to dst without any CR or LF and returns how many were
-// copied. dst may be src itself.
-std::size_t removeLineBreaks(const char *src, std::size_t n, char *dst);
-
-// The number of pad bytes a text's "=" signs stand for, wherever they stand: 2 when it
-// holds "==", 1 when it holds a single "=", else 0.
-int padCount(const char *text, std::size_t n);
-
 }  // namespace kavrel::b64

@@ -4,6 +4,7 @@
 
 #include "Base64Kernels.h"
 #include "Base64Tables.h"
+#include "DecodeLinesLoop.h"
 
 namespace kavrel::b64 {
 namespace {
@@ -35,11 +36,31 @@ void storeTwoGroups(char *dst, std::uint32_t g1, std::uint32_t g2) {
     std::memcpy(dst, &word, 8);
 }
 
-std::uint32_t decodeGroup(const char *s) {
-    const auto *u = reinterpret_cast<const unsigned char *>(s);
-    return tables::kDecode0[u[0]] | tables::kDecode1[u[1]] | tables::kDecode2[u[2]] |
-           tables::kDecode3[u[3]];
-}
+// Six groups a step, so that the program's own 72-character lines take three steps. The
+// mask has the first bit of a group set when the group holds a character outside the
+// alphabet, which is all the shared loop needs; it is worked out only when there is one.
+struct PortableBlock {
+    static constexpr std::size_t kGroups = 6;
+    static constexpr std::size_t kChars = 4 * kGroups;
+    static constexpr std::size_t kStore = 3 * kGroups + 1;
+    std::uint64_t decode(const char *src, std::uint8_t *dst) const {
+        std::uint32_t words[kGroups];
+        std::uint32_t any = 0;
+        for (std::size_t g = 0; g < kGroups; ++g) {
+            words[g] = decodeGroup(src + 4 * g);
+            any |= words[g];
+            std::memcpy(dst + 3 * g, &words[g], 4);
+        }
+        if ((any & tables::kNotAlphabet) == 0) {
+            return 0;
+        }
+        std::uint64_t mask = 0;
+        for (std::size_t g = 0; g < kGroups; ++g) {
+            mask |= std::uint64_t{(words[g] & tables::kNotAlphabet) != 0} << (4 * g);
+        }
+        return mask;
+    }
+};
 
 }  // namespace
 
@@ -60,24 +81,8 @@ void encodeLinesPortable(const std::uint8_t *src, std::size_t lines, char *dst) 
     }
 }
 
-void decodeQuadsPortable(const char *src, std::size_t n, std::uint8_t *dst) {
-    const std::size_t groups = n / 4;
-    std::size_t g = 0;
-    // Four groups per step; each stores a whole word whose fourth byte the next overwrites.
-    for (; g + 5 <= groups; g += 4, src += 16, dst += 12) {
-        const std::uint32_t w0 = decodeGroup(src);
-        const std::uint32_t w1 = decodeGroup(src + 4);
-        const std::uint32_t w2 = decodeGroup(src + 8);
-        const std::uint32_t w3 = decodeGroup(src + 12);
-        std::memcpy(dst, &w0, 4);
-        std::memcpy(dst + 3, &w1, 4);
-        std::memcpy(dst + 6, &w2, 4);
-        std::memcpy(dst + 9, &w3, 4);
-    }
-    for (; g < groups; ++g, src += 4, dst += 3) {
-        const std::uint32_t w = decodeGroup(src);
-        std::memcpy(dst, &w, 3);
-    }
+DecodeRun decodeLinesPortable(const char *src, std::size_t n, std::uint8_t *dst) {
+    return decodeLinesWith(PortableBlock{}, src, n, dst);
 }
 
 }  // namespace kavrel::b64

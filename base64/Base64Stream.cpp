@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "Base64Tables.h"
+
 namespace kavrel::b64 {
 
 std::size_t EncodeStream::feed(const std::uint8_t *in, std::size_t n, char *out) {
@@ -35,39 +37,66 @@ std::size_t EncodeStream::finish(char *out) {
     return written;
 }
 
+// One character the kernel stopped at: a line break is counted, anything else joins the
+// unfinished group, "=" also counts for the pad.
+std::uint8_t *DecodeStream::takeCharacter(const char *in, std::size_t at, std::uint8_t *out) {
+    const char c = in[at];
+    if (c == '\r' || c == '\n') {
+        ++(c == '\r' ? seen_.breaks.crs : seen_.breaks.lfs);
+        seen_.breaks.pairs += c == '\n' && at > 0 && in[at - 1] == '\r';
+        return out;
+    }
+    const bool pad = c == '=';
+    if (pad) {
+        // "==" counts also when a line break or a piece boundary parts the two signs.
+        pad_ = std::max(pad_, lastWasPad_ ? 2 : 1);
+    }
+    lastWasPad_ = pad;
+    seen_.plain = seen_.plain && tables::kInAlphabet[static_cast<unsigned char>(c)];
+    ++textLength_;
+    group_[groupLength_++] = c;
+    if (groupLength_ < group_.size()) {
+        return out;
+    }
+    groupLength_ = 0;
+    // A whole group outside the kernel: its characters are zero bits where not alphabet.
+    const auto value = [](char ch) {
+        return std::uint32_t{tables::kSextet[static_cast<unsigned char>(ch)]};
+    };
+    const std::uint32_t bits =
+        value(group_[0]) << 18 | value(group_[1]) << 12 | value(group_[2]) << 6 | value(group_[3]);
+    out[0] = static_cast<std::uint8_t>(bits >> 16);
+    out[1] = static_cast<std::uint8_t>(bits >> 8);
+    out[2] = static_cast<std::uint8_t>(bits);
+    return out + 3;
+}
+
 std::size_t DecodeStream::feed(const char *in, std::size_t n, std::uint8_t *out) {
-    if (work_.size() < carryLength_ + n) {
-        work_.resize(carryLength_ + n);
-    }
-    char *const fresh = work_.data() + carryLength_;
-    const std::size_t freshLength = removeLineBreaks(in, n, fresh);
-    if (freshLength == 0) {
-        return 0;
-    }
-    textLength_ += freshLength;
-
-    // "==" counts also when a line break or a block boundary parts the two signs.
-    if (pad_ < 2) {
-        if (lastChar_ == '=' && fresh[0] == '=') {
-            pad_ = 2;
-        } else {
-            pad_ = std::max(pad_, padCount(fresh, freshLength));
-        }
-    }
-    lastChar_ = fresh[freshLength - 1];
-
-    const std::size_t available = carryLength_ + freshLength;
-    const std::size_t whole = available / 4 * 4;
+    seen_ = Seen{};
     std::memcpy(out, held_.data(), heldLength_);
-    decodeQuads(work_.data(), whole, out + heldLength_);
-    decodedBytes_ += whole / 4 * 3;
-    const std::size_t produced = heldLength_ + whole / 4 * 3;
+    std::uint8_t *next = out + heldLength_;
+    for (std::size_t at = 0; at < n;) {
+        if (groupLength_ == 0) {
+            const DecodeRun run = kernels_->decodeLines(in + at, n - at, next);
+            const std::size_t characters = run.read - run.breaks.characters();
+            if (characters > 0) {
+                lastWasPad_ = false;
+            }
+            textLength_ += characters;
+            seen_.breaks += run.breaks;
+            at += run.read;
+            next += run.written;
+            if (at == n) {
+                break;
+            }
+        }
+        next = takeCharacter(in, at++, next);
+    }
+    const auto produced = static_cast<std::size_t>(next - out);
+    decodedBytes_ += produced - heldLength_;
 
     heldLength_ = std::min<std::size_t>(produced, held_.size());
     std::memcpy(held_.data(), out + produced - heldLength_, heldLength_);
-
-    carryLength_ = available - whole;
-    std::memmove(work_.data(), work_.data() + whole, carryLength_);
     return produced - heldLength_;
 }
 

@@ -5,9 +5,10 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 #include "Base64Codec.h"
+#include "Base64Kernels.h"
+#include "LineBreaks.h"
 
 namespace kavrel::b64 {
 
@@ -32,15 +33,31 @@ private:
     std::size_t carryLength_ = 0;
 };
 
-// Decodes text that may hold line breaks anywhere. Success and the number of pad bytes
-// depend on the whole text, so the last two decoded bytes are held back until finish.
+// Decodes text that may hold line breaks anywhere, in one pass per piece: the kernel runs
+// over whole groups and the line breaks between them, and the few characters it stops at
+// ("=", others outside the alphabet, breaks inside a group) are taken one at a time.
+// Success and the number of pad bytes depend on the whole text, so the last two decoded
+// bytes are held back until finish.
 class DecodeStream {
 public:
-    // Most bytes one feed of n characters can write.
-    static constexpr std::size_t maxFeedOutput(std::size_t n) { return (n + 3) / 4 * 3 + 2; }
+    explicit DecodeStream(const Kernels &kernels = activeKernels()) : kernels_(&kernels) {}
+
+    // Room one feed of n characters needs at out: the bytes it can write and the kernel's
+    // scratch after them.
+    static constexpr std::size_t maxFeedOutput(std::size_t n) {
+        return (n + 3) / 4 * 3 + 2 + kDecodeScratch;
+    }
     static constexpr std::size_t kMaxFinishOutput = 2;
 
     std::size_t feed(const char *in, std::size_t n, std::uint8_t *out);
+
+    // What the last feed saw: whether all its characters were alphabet characters and
+    // line breaks, and its line breaks.
+    struct Seen {
+        bool plain = true;
+        LineBreaks breaks;
+    };
+    const Seen &lastFeed() const { return seen_; }
 
     struct Outcome {
         bool decoded;         // the text without line breaks was not empty and a multiple of 4 long
@@ -50,12 +67,16 @@ public:
     Outcome finish(std::uint8_t *out);
 
 private:
-    std::vector<char> work_;
-    std::size_t carryLength_ = 0;   // undecoded characters at the front of work_
+    std::uint8_t *takeCharacter(const char *in, std::size_t at, std::uint8_t *out);
+
+    const Kernels *kernels_;
+    Seen seen_;
+    std::array<char, 4> group_{};  // the characters of an unfinished group
+    std::size_t groupLength_ = 0;
     std::uint64_t textLength_ = 0;  // characters seen, line breaks not counted
     std::uint64_t decodedBytes_ = 0;
     int pad_ = 0;
-    char lastChar_ = 0;
+    bool lastWasPad_ = false;  // the last character that was not a line break was "="
     std::array<std::uint8_t, 2> held_{};
     std::size_t heldLength_ = 0;
 };

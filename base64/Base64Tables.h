@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <string_view>
 
 namespace kavrel::b64::tables {
 
@@ -35,8 +36,23 @@ inline constexpr std::array<std::uint16_t, 4096> kPairs = [] {
     return t;
 }();
 
+// Whether a byte is one of the 64 alphabet characters.
+inline constexpr std::array<bool, 256> kInAlphabet = [] {
+    std::array<bool, 256> t{};
+    for (const char c : std::string_view(kAlphabet)) {
+        t[static_cast<unsigned char>(c)] = true;
+    }
+    return t;
+}();
+
+// Set in a decode table entry for a byte outside the alphabet, in the fourth byte of the
+// word, which no decoded byte uses.
+inline constexpr std::uint32_t kNotAlphabet =
+    std::endian::native == std::endian::little ? 0x80000000u : 0x80u;
+
 // Pre-shifted decode tables: OR-ing the entries of the four characters of a group gives
-// the three decoded bytes in memory order in the low bytes of a 32-bit word.
+// the three decoded bytes in memory order in the low bytes of a 32-bit word, and
+// kNotAlphabet when one of the characters is outside the alphabet (it adds zero bits).
 template <int Position>
 constexpr std::array<std::uint32_t, 256> makeDecodeTable() {
     std::array<std::uint32_t, 256> t{};
@@ -49,6 +65,7 @@ constexpr std::array<std::uint32_t, 256> makeDecodeTable() {
         const std::uint32_t b2 = v & 0xFF;
         t[c] = std::endian::native == std::endian::little ? (b0 | (b1 << 8) | (b2 << 16))
                                                           : ((b0 << 24) | (b1 << 16) | (b2 << 8));
+        t[c] |= kInAlphabet[c] ? 0 : kNotAlphabet;
     }
     return t;
 }

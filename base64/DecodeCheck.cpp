@@ -205,17 +205,19 @@ void DecodeCheck::scanCharacter(std::uint32_t code, std::uint64_t units) {
     offset_ += units;
 }
 
-// A block of only alphabet characters and line breaks, the usual case, counted in bulk:
-// loops the compiler turns into vector instructions.
-void DecodeCheck::plainBlock(const char *bytes, std::size_t n, std::size_t crs, std::size_t lfs,
-                             std::size_t pairs) {
+// A block of only alphabet characters and line breaks, the usual case, counted in bulk.
+void DecodeCheck::plainBlock(const char *bytes, std::size_t n, const LineBreaks &breaks) {
+    if (n == 0) {
+        return;
+    }
     const std::uint64_t startColumn = column_;
     const bool startAfterCr = afterCr_;
     const bool joinsCr = afterCr_ && bytes[0] == '\n';
-    line_ += crs + lfs - pairs - (joinsCr ? 1 : 0);
-    significant_ += n - crs - lfs;
+    line_ += breaks.crs + breaks.lfs - breaks.pairs - (joinsCr ? 1 : 0);
+    significant_ += n - breaks.characters();
+    // The last line break, looked for only where there is one.
     std::size_t lastBreak = n;
-    for (std::size_t i = n; i-- > 0;) {
+    for (std::size_t i = n; breaks.characters() > 0 && i-- > 0;) {
         if (bytes[i] == '\r' || bytes[i] == '\n') {
             lastBreak = i;
             break;
@@ -223,18 +225,18 @@ void DecodeCheck::plainBlock(const char *bytes, std::size_t n, std::size_t crs, 
     }
     column_ = lastBreak == n ? column_ + n : n - lastBreak;
     afterCr_ = bytes[n - 1] == '\r';
-    if (pendingPad_ && n != crs + lfs) {
+    if (pendingPad_ && n != breaks.characters()) {
         earlyPad_ = earlyPad_ ? earlyPad_ : pendingPad_;
         pendingPad_.reset();
     }
     offset_ += n;
-    findOpenGroup(bytes, n, startColumn, startAfterCr);
+    findOpenGroup(bytes, n, startColumn, startAfterCr, breaks.characters() > 0);
 }
 
 // After a block counted in bulk: the place where the last, unfinished group begins, when
 // it begins in this block. Walks back over a few characters and, at most, one line.
 void DecodeCheck::findOpenGroup(const char *bytes, std::size_t n, std::uint64_t startColumn,
-                                bool startAfterCr) {
+                                bool startAfterCr, bool anyBreak) {
     std::uint64_t open = significant_ % 4;
     if (open == 0) {
         return;
@@ -254,7 +256,7 @@ void DecodeCheck::findOpenGroup(const char *bytes, std::size_t n, std::uint64_t 
     if (open > 0) {
         return;  // it began in an earlier block, which noted it
     }
-    std::size_t lineStart = at;
+    std::size_t lineStart = anyBreak ? at : 0;
     while (lineStart > 0 && bytes[lineStart - 1] != '\n' && bytes[lineStart - 1] != '\r') {
         --lineStart;
     }
@@ -273,12 +275,21 @@ void DecodeCheck::feed(const char *bytes, std::size_t n) {
         const BreakCounts counts =
             countBreaks(reinterpret_cast<const unsigned char *>(block), size);
         if (counts.plain) {
-            plainBlock(block, size, counts.crs, counts.lfs, counts.pairs);
+            plainBlock(block, size, {counts.crs, counts.lfs, counts.pairs});
         } else {
             for (std::size_t i = 0; i < size; ++i) {
                 scanCharacter(static_cast<unsigned char>(block[i]), 1);
             }
         }
+    }
+}
+
+void DecodeCheck::feedDecoded(const char *bytes, std::size_t n, bool plain,
+                              const LineBreaks &breaks) {
+    if (plain) {
+        plainBlock(bytes, n, breaks);
+    } else {
+        feed(bytes, n);
     }
 }
 

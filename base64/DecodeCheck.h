@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "LineBreaks.h"
+
 namespace kavrel::b64 {
 
 // A place in the text. Lines end at LF, at CR LF, or at a CR alone.
@@ -29,6 +31,10 @@ public:
     // surrogate pair); one kind per check.
     void feed(const char *bytes, std::size_t n);
     void feed(const char16_t *chars, std::size_t n);
+    // A file's bytes as the decoder saw them: where it met only alphabet characters and
+    // line breaks (`plain`), taken in bulk with the breaks it counted, without a second
+    // look at every byte; otherwise as feed() takes them.
+    void feedDecoded(const char *bytes, std::size_t n, bool plain, const LineBreaks &breaks);
 
     std::uint64_t length() const { return offset_; }
     std::uint64_t lines() const { return line_; }
@@ -49,10 +55,9 @@ public:
 private:
     TextPlace here() const { return {offset_, line_, column_}; }
     void scanCharacter(std::uint32_t code, std::uint64_t units);
-    void plainBlock(const char *bytes, std::size_t n, std::size_t crs, std::size_t lfs,
-                    std::size_t pairs);
+    void plainBlock(const char *bytes, std::size_t n, const LineBreaks &breaks);
     void findOpenGroup(const char *bytes, std::size_t n, std::uint64_t startColumn,
-                       bool startAfterCr);
+                       bool startAfterCr, bool anyBreak);
 
     std::uint64_t offset_ = 0;
     std::uint64_t line_ = 1;

@@ -62,8 +62,10 @@ public:
         return DecodeStream::maxFeedOutput(blockBytes) + DecodeStream::kMaxFinishOutput;
     }
     std::size_t feed(const char *in, std::size_t n, char *out) override {
-        check_.feed(in, n);
-        return stream_.feed(in, n, reinterpret_cast<std::uint8_t *>(out));
+        const std::size_t produced = stream_.feed(in, n, reinterpret_cast<std::uint8_t *>(out));
+        const DecodeStream::Seen &seen = stream_.lastFeed();
+        check_.feedDecoded(in, n, seen.plain, seen.breaks);
+        return produced;
     }
     std::size_t finish(char *out, bool &converted, std::uint64_t &total) override {
         const DecodeStream::Outcome outcome = stream_.finish(reinterpret_cast<std::uint8_t *>(out));

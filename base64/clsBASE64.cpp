@@ -131,8 +131,9 @@ QString clsBASE64::Decode(const QString &stData) {
         DecodeStream stream;
         qsizetype textLength = 0;  // characters without line breaks
         QByteArray bytes;
-        // Room for every piece's largest output when each character is one byte.
-        bytes.reserve(stData.size() / 4 * 3 + 8);
+        // Room for every piece's largest output, the decoder's scratch included, when each
+        // character is one byte.
+        bytes.reserve(stData.size() / 4 * 3 + 8 + static_cast<qsizetype>(kDecodeScratch));
         const QStringView text(stData);
         for (qsizetype at = 0; at < text.size();) {
             const qsizetype length = pieceLength(text, at);

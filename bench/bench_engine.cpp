@@ -1,9 +1,11 @@
-// In-memory speed of the engine's loops, portable and (where the CPU has it) AVX2.
-// Bytes per second count the binary side: the bytes encoded, or the bytes decoded.
+// In-memory speed of the engine's loops: portable, AVX2 and AVX-512 VBMI where the CPU has
+// them, beside a memory copy of the same size. Bytes per second count the binary side:
+// the bytes encoded, the bytes decoded, or the bytes copied.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -25,11 +27,13 @@ std::vector<std::uint8_t> randomBytes(std::size_t n) {
     return bytes;
 }
 
-// The kernels the second argument names, or nullptr (and the run skipped) when absent.
+// The kernels the second argument names (0 portable, 1 AVX2, 2 AVX-512 VBMI), or nullptr
+// (and the run skipped) when this CPU lacks them.
 const Kernels *kernelsFor(benchmark::State &state) {
-    const Kernels *k = state.range(1) == 0 ? &portableKernels() : avx2Kernels();
+    const Kernels *const sets[] = {&portableKernels(), avx2Kernels(), avx512VbmiKernels()};
+    const Kernels *k = sets[state.range(1)];
     if (k == nullptr) {
-        state.SkipWithError("no AVX2 on this CPU");
+        state.SkipWithError("this CPU lacks these instructions");
     }
     return k;
 }
@@ -55,7 +59,8 @@ void encodeLines(benchmark::State &state) {
     report(state, *k, n);
 }
 
-// Decoding of the file format: line breaks dropped, then groups of four decoded.
+// Decoding of the file format in one pass: the whole text as one piece through the
+// decoding stream, which skips the line breaks and keeps the pad and length count.
 void decodeText(benchmark::State &state) {
     const Kernels *k = kernelsFor(state);
     if (k == nullptr) {
@@ -65,40 +70,57 @@ void decodeText(benchmark::State &state) {
     const auto bytes = randomBytes(n);
     std::vector<char> text(encodedLength(n));
     encode(bytes.data(), n, text.data());
-    std::vector<char> chars(text.size());
-    std::vector<std::uint8_t> out(n);
+    std::vector<std::uint8_t> out(DecodeStream::maxFeedOutput(text.size()) +
+                                  DecodeStream::kMaxFinishOutput);
     for (auto _ : state) {
-        const std::size_t m = removeLineBreaks(text.data(), text.size(), chars.data());
-        k->decodeQuads(chars.data(), m, out.data());
-        benchmark::DoNotOptimize(out.data());
+        DecodeStream stream(*k);
+        const std::size_t m = stream.feed(text.data(), text.size(), out.data());
+        benchmark::DoNotOptimize(stream.finish(out.data() + m));
         benchmark::ClobberMemory();
     }
     report(state, *k, n);
 }
 
-// The group decoding alone, on text without line breaks.
-void decodeQuadsOnly(benchmark::State &state) {
+// The same bytes as one line without breaks (a pasted text, a file of one line).
+void decodeOneLine(benchmark::State &state) {
     const Kernels *k = kernelsFor(state);
     if (k == nullptr) {
         return;
     }
-    const auto n = static_cast<std::size_t>(state.range(0)) / 3 * 3;
+    const auto n = static_cast<std::size_t>(state.range(0)) / kLineBytes * kLineBytes;
     const auto bytes = randomBytes(n);
     std::vector<char> text(encodedLength(n));
     encode(bytes.data(), n, text.data());
-    const std::size_t m = removeLineBreaks(text.data(), text.size(), text.data());
-    std::vector<std::uint8_t> out(n);
+    text.erase(
+        std::remove_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }),
+        text.end());
+    std::vector<std::uint8_t> out(DecodeStream::maxFeedOutput(text.size()) +
+                                  DecodeStream::kMaxFinishOutput);
     for (auto _ : state) {
-        k->decodeQuads(text.data(), m, out.data());
-        benchmark::DoNotOptimize(out.data());
+        DecodeStream stream(*k);
+        const std::size_t m = stream.feed(text.data(), text.size(), out.data());
+        benchmark::DoNotOptimize(stream.finish(out.data() + m));
         benchmark::ClobberMemory();
     }
     report(state, *k, n);
 }
 
+// The ceiling: copying the binary size from one buffer to another.
+void memoryCopy(benchmark::State &state) {
+    const auto n = static_cast<std::size_t>(state.range(0)) / kLineBytes * kLineBytes;
+    const auto bytes = randomBytes(n);
+    std::vector<std::uint8_t> out(n);
+    for (auto _ : state) {
+        std::memcpy(out.data(), bytes.data(), n);
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(n));
+}
+
 // The file path's decoding of the file format, in its blocks of about 1 MiB through the
 // decoding stream, without (second argument 0) and with (1) the explanation's check
-// looking at every block: the check's cost is the difference.
+// taking every block as the file conversion gives it: the check's cost is the difference.
 void decodeStreamChecked(benchmark::State &state) {
     const auto n = static_cast<std::size_t>(state.range(0)) / kLineBytes * kLineBytes;
     const bool checked = state.range(1) != 0;
@@ -113,10 +135,11 @@ void decodeStreamChecked(benchmark::State &state) {
         DecodeCheck check;
         for (std::size_t at = 0; at < text.size(); at += kBlock) {
             const std::size_t size = std::min(kBlock, text.size() - at);
-            if (checked) {
-                check.feed(text.data() + at, size);
-            }
             stream.feed(text.data() + at, size, out.data());
+            if (checked) {
+                const DecodeStream::Seen &seen = stream.lastFeed();
+                check.feedDecoded(text.data() + at, size, seen.plain, seen.breaks);
+            }
             benchmark::DoNotOptimize(out.data());
         }
         benchmark::DoNotOptimize(stream.finish(out.data()));
@@ -129,7 +152,7 @@ void decodeStreamChecked(benchmark::State &state) {
 constexpr std::int64_t kMiB = 1 << 20;
 
 void sizes(benchmark::internal::Benchmark *b) {
-    for (std::int64_t kernel : {0, 1}) {
+    for (std::int64_t kernel : {0, 1, 2}) {
         b->Args({kMiB, kernel});
         b->Args({256 * kMiB, kernel});
     }
@@ -138,8 +161,11 @@ void sizes(benchmark::internal::Benchmark *b) {
 
 BENCHMARK(encodeLines)->Apply(sizes);
 BENCHMARK(decodeText)->Apply(sizes);
-BENCHMARK(decodeQuadsOnly)->Apply(sizes);
-BENCHMARK(decodeStreamChecked)->Apply(sizes);
+BENCHMARK(decodeOneLine)->Apply(sizes);
+BENCHMARK(memoryCopy)->Arg(kMiB)->Arg(256 * kMiB)->Unit(benchmark::kMillisecond);
+BENCHMARK(decodeStreamChecked)
+    ->ArgsProduct({{kMiB, 256 * kMiB}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,7 +1,6 @@
-// Small helpers shared by the fuzz targets: checks that stop the run, scratch files,
-// inputs stretched past the engine's piece and block sizes, and a decoding reference
-// written from the rules alone, sharing no code with the engine. The encoding reference
-// is the tests' own (tests/support/Reference.h).
+// Small helpers shared by the fuzz targets: checks that stop the run, scratch files, and
+// inputs stretched past the engine's piece and block sizes. The references for encoding
+// and decoding are the tests' own (tests/support/Reference.h).
 #pragma once
 
 #include <QByteArray>
@@ -27,15 +26,5 @@ QByteArray readFile(const QString &path);
 // is empty or long enough): a short input so reaches the engine's 64 Ki text pieces and
 // its 1 MiB file blocks with every kind of content at the boundary.
 QByteArray stretched(const QByteArray &input, qsizetype reach);
-
-struct WholeDecode {
-    bool decoded;  // without CR and LF: not empty and a multiple of four long
-    QByteArray bytes;
-};
-
-// Decodes the whole text at once as the rules read: CR and LF dropped, the length a
-// multiple of four, every character outside the alphabet zero bits, and the pad count
-// from "==" or "=" anywhere.
-WholeDecode referenceDecode(const QByteArray &text);
 
 }  // namespace kavrel::fuzz

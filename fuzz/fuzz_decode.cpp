@@ -6,11 +6,14 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "Base64Kernels.h"
+#include "Base64Stream.h"
 #include "DecodeCheck.h"
 #include "FileConversion.h"
 #include "FuzzSupport.h"
+#include "Reference.h"
 #include "clsBASE64.h"
 
 using namespace kavrel;
@@ -51,12 +54,32 @@ QString referenceTextDecode(const QString &text, bool &ok) {
     if (text.size() < 2 || chars.isEmpty() || chars.size() % 4 != 0) {
         return QString();
     }
-    const fuzz::WholeDecode decoded = fuzz::referenceDecode(chars.toLocal8Bit());
+    const test::WholeDecode decoded = test::referenceDecode(chars.toLocal8Bit());
     if (!decoded.decoded) {
         return QString();
     }
     ok = true;
     return QString::fromLocal8Bit(decoded.bytes);
+}
+
+// The text through a decoding stream on the given kernels, in pieces of `piece`.
+test::WholeDecode decodeInPieces(const b64::Kernels &kernels, const QByteArray &text,
+                                 std::size_t piece) {
+    b64::DecodeStream stream(kernels);
+    QByteArray bytes;
+    std::vector<std::uint8_t> out(b64::DecodeStream::maxFeedOutput(piece));
+    for (std::size_t at = 0; at < static_cast<std::size_t>(text.size()); at += piece) {
+        const std::size_t size = std::min(piece, static_cast<std::size_t>(text.size()) - at);
+        const std::size_t m = stream.feed(text.constData() + at, size, out.data());
+        bytes.append(reinterpret_cast<const char *>(out.data()), static_cast<qsizetype>(m));
+    }
+    const b64::DecodeStream::Outcome outcome = stream.finish(out.data());
+    if (!outcome.decoded) {
+        return {false, {}};
+    }
+    bytes.append(reinterpret_cast<const char *>(out.data()),
+                 static_cast<qsizetype>(outcome.written));
+    return {true, bytes};
 }
 
 }  // namespace
@@ -75,15 +98,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     fuzz::require(engine.IsDecSuccess() == ok, "Decode's flag is the whole text's");
     fuzz::require(engine.IsBase64(text) == looksLikeBase64(text), "IsBase64 judges characters");
 
-    // Every compiled kernel decodes any characters alike.
-    const auto whole = static_cast<std::size_t>(bytes.size()) / 4 * 4;
-    QByteArray portable(static_cast<qsizetype>(whole / 4 * 3), Qt::Uninitialized);
-    QByteArray fast(portable.size(), Qt::Uninitialized);
-    b64::portableKernels().decodeQuads(bytes.constData(), whole,
-                                       reinterpret_cast<std::uint8_t *>(portable.data()));
-    b64::activeKernels().decodeQuads(bytes.constData(), whole,
-                                     reinterpret_cast<std::uint8_t *>(fast.data()));
-    fuzz::require(portable == fast, "kernels agree");
+    // Every kernel this CPU runs stops where the portable one stops, with the same bytes
+    // and line breaks, and decodes the whole text in pieces as the rules read.
+    const auto n = static_cast<std::size_t>(bytes.size());
+    const std::vector<char> chars(bytes.begin(), bytes.end());  // exactly sized for ASan
+    std::vector<std::uint8_t> portable(n / 4 * 3 + b64::kDecodeScratch);
+    const b64::DecodeRun expectedRun =
+        b64::portableKernels().decodeLines(chars.data(), n, portable.data());
+    const test::WholeDecode whole = test::referenceDecode(bytes);
+    for (const b64::Kernels *kernels : b64::availableKernels()) {
+        std::vector<std::uint8_t> out(portable.size());
+        const b64::DecodeRun run = kernels->decodeLines(chars.data(), n, out.data());
+        fuzz::require(run.read == expectedRun.read && run.written == expectedRun.written &&
+                          run.breaks.crs == expectedRun.breaks.crs &&
+                          run.breaks.lfs == expectedRun.breaks.lfs &&
+                          run.breaks.pairs == expectedRun.breaks.pairs,
+                      "every kernel stops where the portable one stops");
+        fuzz::require(
+            std::equal(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(run.written),
+                       portable.begin()),
+            "every kernel decodes what the portable one decodes");
+        fuzz::require(decodeInPieces(*kernels, bytes, 1 + selector % 131) == whole,
+                      "the decoding stream of every kernel decodes as the rules read");
+    }
 
     // The file decoder, in small blocks or whole ones, against the whole text's decoding.
     const QString in = fuzz::scratch("decode.in");
@@ -94,7 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::size_t block = pastBlock ? b64::kDefaultBlockBytes : 1 + selector % 97;
     const b64::FileConversion result = b64::convertFile(b64::Direction::Decode, fuzz::endpoint(in),
                                                         fuzz::endpoint(out), true, block);
-    const fuzz::WholeDecode reference = fuzz::referenceDecode(fileBytes);
+    const test::WholeDecode reference = test::referenceDecode(fileBytes);
     const bool shouldWrite =
         fileBytes.size() >= 2 && reference.decoded && reference.bytes.size() >= 2;
     fuzz::require((result.outcome == b64::FileOutcome::Written) == shouldWrite,
@@ -109,13 +146,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                       "DecodeFile's flag is the one Decode would give");
     }
 
-    // The decode check counts blocks in bulk where they are plain: in pieces of any size
-    // it must find what looking at one character at a time finds.
+    // The decode check counts blocks in bulk where they are plain, or takes the decoder's
+    // counts: in pieces of any size it must find what looking at one character at a time
+    // finds.
     b64::DecodeCheck bulk;
+    b64::DecodeCheck fromDecoder;
+    b64::DecodeStream stream;
     const std::size_t piece = 1 + selector * 613;
+    std::vector<std::uint8_t> scratchOut(b64::DecodeStream::maxFeedOutput(piece));
     for (std::size_t at = 0; at < static_cast<std::size_t>(fileBytes.size()); at += piece) {
-        bulk.feed(fileBytes.constData() + at,
-                  std::min(piece, static_cast<std::size_t>(fileBytes.size()) - at));
+        const char *part = fileBytes.constData() + at;
+        const std::size_t size = std::min(piece, static_cast<std::size_t>(fileBytes.size()) - at);
+        bulk.feed(part, size);
+        stream.feed(part, size, scratchOut.data());
+        fromDecoder.feedDecoded(part, size, stream.lastFeed().plain, stream.lastFeed().breaks);
     }
     b64::DecodeCheck single;
     for (const char byte : fileBytes) {
@@ -123,11 +167,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         single.feed(&unit, 1);
     }
     for (const bool decoded : {false, true}) {
-        fuzz::require(explainDecode(bulk, decoded, 2, b64::CheckedInput::File).text ==
-                          explainDecode(single, decoded, 2, b64::CheckedInput::File).text,
+        const std::string expected =
+            explainDecode(single, decoded, 2, b64::CheckedInput::File).text;
+        fuzz::require(explainDecode(bulk, decoded, 2, b64::CheckedInput::File).text == expected,
                       "the decode check's bulk counting agrees with its character by character");
+        fuzz::require(
+            explainDecode(fromDecoder, decoded, 2, b64::CheckedInput::File).text == expected,
+            "the decode check on the decoder's counts agrees too");
     }
-    fuzz::require(bulk.lines() == single.lines() && bulk.significant() == single.significant(),
-                  "the decode check counts lines and characters alike either way");
+    fuzz::require(bulk.lines() == single.lines() && bulk.significant() == single.significant() &&
+                      fromDecoder.lines() == single.lines() &&
+                      fromDecoder.significant() == single.significant(),
+                  "the decode check counts lines and characters alike every way");
     return 0;
 }

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "Base64Codec.h"
@@ -34,8 +35,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     std::vector<char> portable(lines * b64::kLineTotal);
     b64::portableKernels().encodeLines(raw, lines, portable.data());
     fuzz::require(std::equal(portable.begin(), portable.end(), text.begin()), "kernels agree");
-    fuzz::require(fuzz::referenceDecode(encoded).bytes == bytes,
+    fuzz::require(test::referenceDecode(encoded).bytes == bytes,
                   "decoding the encoding gives the input");
+    // Every kernel this CPU runs decodes the encoding back, in one piece.
+    std::vector<std::uint8_t> decoded(b64::DecodeStream::maxFeedOutput(text.size()) +
+                                      b64::DecodeStream::kMaxFinishOutput);
+    for (const b64::Kernels *kernels : b64::availableKernels()) {
+        b64::DecodeStream stream(*kernels);
+        const std::size_t m = stream.feed(text.data(), text.size(), decoded.data());
+        const b64::DecodeStream::Outcome outcome = stream.finish(decoded.data() + m);
+        fuzz::require(outcome.decoded && m + outcome.written == n &&
+                          std::memcmp(bytes.constData(), decoded.data(), n) == 0,
+                      "every kernel decodes the encoding back");
+    }
 
     // Through files, in blocks that cut lines and groups anywhere, or in whole ones.
     const std::size_t block = pastBlock ? b64::kDefaultBlockBytes : 1 + data[0] % 131;

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <cstring>
 #include <vector>
 
+#include "Base64Kernels.h"
 #include "Base64Stream.h"
 #include "Reference.h"
 #include "clsBASE64.h"
@@ -34,8 +36,9 @@ struct Decoded {
     std::uint64_t total;
 };
 
-Decoded decodeInPieces(const QByteArray &text, qsizetype piece) {
-    DecodeStream stream;
+Decoded decodeInPieces(const QByteArray &text, qsizetype piece,
+                       const Kernels &kernels = activeKernels()) {
+    DecodeStream stream(kernels);
     QByteArray out;
     for (qsizetype i = 0; i < text.size(); i += piece) {
         const qsizetype n = std::min(piece, text.size() - i);
@@ -51,16 +54,9 @@ Decoded decodeInPieces(const QByteArray &text, qsizetype piece) {
     return {outcome.decoded, out, outcome.total};
 }
 
-// The whole text at once through the byte-level core, as the reference for the pieces.
+// The whole text at once as the rules read, as the reference for the pieces.
 QByteArray decodeWhole(const QByteArray &text) {
-    QByteArray chars(text.size(), Qt::Uninitialized);
-    chars.resize(static_cast<qsizetype>(
-        removeLineBreaks(text.constData(), static_cast<std::size_t>(text.size()), chars.data())));
-    QByteArray bytes(chars.size() / 4 * 3, Qt::Uninitialized);
-    decodeQuads(chars.constData(), static_cast<std::size_t>(chars.size() / 4 * 4),
-                reinterpret_cast<std::uint8_t *>(bytes.data()));
-    bytes.chop(padCount(chars.constData(), static_cast<std::size_t>(chars.size())));
-    return bytes;
+    return kavrel::test::referenceDecode(text).bytes;
 }
 
 const qsizetype kPieces[] = {1, 2, 3, 4, 5, 7, 53, 54, 55, 73, 74, 75, 1000, 1 << 20};
@@ -113,6 +109,79 @@ TEST(DecodeStream, AnyPiecesGiveTheWholeDecoding) {
                 ASSERT_EQ(got.total, static_cast<std::uint64_t>(got.bytes.size()));
             }
         }
+    }
+}
+
+// Line breaks and "=" where the decoding loop has to stop, on every set of loops this CPU
+// runs, whole or in pieces.
+TEST(DecodeStream, EveryKernelDecodesLineBreaksAndPadsAsTheRulesRead) {
+    const QByteArray line(72, 'A');
+    const QByteArray texts[] = {
+        // line breaks only, and among other characters
+        "\r",
+        "\r\n",
+        "ab\r\n",
+        "a\rb\nc\r\nd",
+        " \t\f\v",
+        "\x85\xff\x80" "A",
+        // the encoder's lines, and lines that only look like them at positions 72 and 73
+        (line + "\r\n").repeated(3),
+        line + "\r\n" + line,
+        QByteArray(40, 'A') + "\n" + QByteArray(32, 'A') + "\r\n" + line + "\r\n",
+        QByteArray(71, 'A') + "\r" + "A\r\n",
+        line + "\r\r\n\n" + line,
+        // lines of other lengths
+        (QByteArray(76, 'B') + "\r\n").repeated(5),
+        (QByteArray(64, 'C') + "\n").repeated(5),
+        (QByteArray(5, 'D') + "\r").repeated(20),
+        (QByteArray(75, 'E') + "\r\n").repeated(4),
+        // the pad count: "==" anywhere gives two, a single "=" one
+        "YWJj",
+        "YWI=",
+        "YW==",
+        "QQ==QUJD",
+        "A=A==A==",
+        "====",
+        "=A=A",
+        line + "\r\n" + QByteArray(68, 'B') + "=\r\n=AAA\r\n",
+        line + "=" + QByteArray(71, 'C') + "\r\n",
+    };
+    for (const Kernels *kernels : availableKernels()) {
+        for (const QByteArray &text : texts) {
+            const kavrel::test::WholeDecode expected = kavrel::test::referenceDecode(text);
+            for (qsizetype piece : {qsizetype{1}, qsizetype{3}, qsizetype{73}, text.size() + 1}) {
+                const Decoded got = decodeInPieces(text, piece, *kernels);
+                ASSERT_EQ(got.decoded, expected.decoded)
+                    << kernels->name << ": " << text.toStdString() << " / " << piece;
+                if (expected.decoded) {
+                    ASSERT_EQ(got.bytes, expected.bytes)
+                        << kernels->name << ": " << text.toStdString() << " / " << piece;
+                }
+            }
+        }
+    }
+}
+
+// What a feed saw, for the decode check: its line breaks, and whether it held anything
+// but alphabet characters and line breaks.
+TEST(DecodeStream, TellsWhatEachFeedSaw) {
+    struct Row {
+        const char *piece;
+        bool plain;
+        std::size_t crs, lfs, pairs;
+    };
+    DecodeStream stream;
+    std::vector<std::uint8_t> out(DecodeStream::maxFeedOutput(200));
+    // One stream, piece after piece: a CR that ends a piece pairs with nothing in it.
+    for (const Row &row : {Row{"QUJD\r\nQUJD\r", true, 2, 1, 1}, Row{"\nQU\nJD", true, 0, 2, 0},
+                           Row{"QU\r\nJD\r\r\n\n", true, 3, 3, 2}, Row{"QUJ=", false, 0, 0, 0},
+                           Row{"Q!JD\r\n", false, 1, 1, 1}, Row{"", true, 0, 0, 0}}) {
+        stream.feed(row.piece, std::strlen(row.piece), out.data());
+        const DecodeStream::Seen &seen = stream.lastFeed();
+        EXPECT_EQ(seen.plain, row.plain) << row.piece;
+        EXPECT_EQ(seen.breaks.crs, row.crs) << row.piece;
+        EXPECT_EQ(seen.breaks.lfs, row.lfs) << row.piece;
+        EXPECT_EQ(seen.breaks.pairs, row.pairs) << row.piece;
     }
 }
 

@@ -153,17 +153,9 @@ QString wholeTextDecode(const QString &data, bool &ok) {
     if (data.size() < 2 || text.isEmpty() || text.size() % 4 != 0) {
         return QString();
     }
-    const int pad = text.contains(QLatin1String("==")) ? 2 : text.contains(u'=') ? 1 : 0;
-    const QByteArray chars = text.toLocal8Bit();
-    if (chars.size() % 4 != 0) {
-        return QString();
-    }
-    QByteArray bytes(chars.size() / 4 * 3, Qt::Uninitialized);
-    kavrel::b64::decodeQuads(chars.constData(), static_cast<std::size_t>(chars.size()),
-                             reinterpret_cast<std::uint8_t *>(bytes.data()));
-    bytes.chop(pad);
-    ok = true;
-    return QString::fromLocal8Bit(bytes);
+    const kavrel::test::WholeDecode whole = kavrel::test::referenceDecode(text.toLocal8Bit());
+    ok = whole.decoded;
+    return ok ? QString::fromLocal8Bit(whole.bytes) : QString();
 }
 
 TEST(Decode, LongTextGivesWhatTheWholeTextGives) {

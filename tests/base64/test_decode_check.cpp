@@ -4,7 +4,9 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
+#include "Base64Stream.h"
 #include "DecodeCheck.h"
 #include "FileConversion.h"
 
@@ -99,20 +101,31 @@ TEST(DecodeCheck, BulkCountingAgreesWithCharacterByCharacter) {
             text[random() % text.size()] = "!=\t"[round % 3];
         }
         text.resize(text.size() - random() % 3);
+        // In bulk by its own counting, and by the decoder's as the file conversion feeds it.
         DecodeCheck bulk;
+        DecodeCheck fromDecoder;
+        DecodeStream stream;
         const std::size_t piece = 1 + random() % 9000;
+        std::vector<std::uint8_t> out(DecodeStream::maxFeedOutput(piece));
         for (std::size_t at = 0; at < text.size(); at += piece) {
-            bulk.feed(text.data() + at, std::min(piece, text.size() - at));
+            const std::size_t size = std::min(piece, text.size() - at);
+            bulk.feed(text.data() + at, size);
+            stream.feed(text.data() + at, size, out.data());
+            fromDecoder.feedDecoded(text.data() + at, size, stream.lastFeed().plain,
+                                    stream.lastFeed().breaks);
         }
         DecodeCheck single;
         const std::u16string wide(text.begin(), text.end());
         single.feed(wide.data(), wide.size());
         for (const bool decoded : {false, true}) {
-            EXPECT_EQ(explainDecode(bulk, decoded, 9, CheckedInput::File).text,
-                      explainDecode(single, decoded, 9, CheckedInput::File).text)
+            const std::string expected = explainDecode(single, decoded, 9, CheckedInput::File).text;
+            EXPECT_EQ(explainDecode(bulk, decoded, 9, CheckedInput::File).text, expected)
+                << "round " << round;
+            EXPECT_EQ(explainDecode(fromDecoder, decoded, 9, CheckedInput::File).text, expected)
                 << "round " << round;
         }
         EXPECT_EQ(bulk.lines(), single.lines()) << "round " << round;
+        EXPECT_EQ(fromDecoder.lines(), single.lines()) << "round " << round;
     }
 }
 
