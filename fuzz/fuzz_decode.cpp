@@ -156,10 +156,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     std::vector<std::uint8_t> scratchOut(b64::DecodeStream::maxFeedOutput(piece));
     for (std::size_t at = 0; at < static_cast<std::size_t>(fileBytes.size()); at += piece) {
         const char *part = fileBytes.constData() + at;
-        const std::size_t size = std::min(piece, static_cast<std::size_t>(fileBytes.size()) - at);
-        bulk.feed(part, size);
-        stream.feed(part, size, scratchOut.data());
-        fromDecoder.feedDecoded(part, size, stream.lastFeed().plain, stream.lastFeed().breaks);
+        const std::size_t length = std::min(piece, static_cast<std::size_t>(fileBytes.size()) - at);
+        bulk.feed(part, length);
+        stream.feed(part, length, scratchOut.data());
+        fromDecoder.feedDecoded(part, length, stream.lastFeed().plain, stream.lastFeed().breaks);
     }
     b64::DecodeCheck single;
     for (const char byte : fileBytes) {
@@ -167,12 +167,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         single.feed(&unit, 1);
     }
     for (const bool decoded : {false, true}) {
-        const std::string expected =
+        const std::string explained =
             explainDecode(single, decoded, 2, b64::CheckedInput::File).text;
-        fuzz::require(explainDecode(bulk, decoded, 2, b64::CheckedInput::File).text == expected,
+        fuzz::require(explainDecode(bulk, decoded, 2, b64::CheckedInput::File).text == explained,
                       "the decode check's bulk counting agrees with its character by character");
         fuzz::require(
-            explainDecode(fromDecoder, decoded, 2, b64::CheckedInput::File).text == expected,
+            explainDecode(fromDecoder, decoded, 2, b64::CheckedInput::File).text == explained,
             "the decode check on the decoder's counts agrees too");
     }
     fuzz::require(bulk.lines() == single.lines() && bulk.significant() == single.significant() &&

@@ -18,6 +18,7 @@ unsigned sextet(char c);
 struct WholeDecode {
     bool decoded;  // without CR and LF: not empty and a multiple of four long
     QByteArray bytes;
+    bool operator==(const WholeDecode &) const = default;
 };
 
 // Decodes the whole text at once as the rules read: CR and LF dropped, the length a
