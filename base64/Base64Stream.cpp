@@ -75,9 +75,15 @@ std::size_t DecodeStream::feed(const char *in, std::size_t n, std::uint8_t *out)
     seen_ = Seen{};
     std::memcpy(out, held_.data(), heldLength_);
     std::uint8_t *next = out + heldLength_;
+    // Where the kernel gets little done, as in a text full of other characters, calling it
+    // again after every group would cost more than it decodes: a few characters go one at
+    // a time first.
+    constexpr std::size_t kSinglyAfterAShortRun = 32;
+    std::size_t singly = 0;
     for (std::size_t at = 0; at < n;) {
-        if (groupLength_ == 0) {
+        if (groupLength_ == 0 && singly == 0) {
             const DecodeRun run = kernels_->decodeLines(in + at, n - at, next);
+            singly = run.read < kSinglyAfterAShortRun ? kSinglyAfterAShortRun : 0;
             const std::size_t characters = run.read - run.breaks.characters();
             if (characters > 0) {
                 lastWasPad_ = false;
@@ -91,6 +97,7 @@ std::size_t DecodeStream::feed(const char *in, std::size_t n, std::uint8_t *out)
             }
         }
         next = takeCharacter(in, at++, next);
+        singly -= singly > 0 ? 1 : 0;
     }
     const auto produced = static_cast<std::size_t>(next - out);
     decodedBytes_ += produced - heldLength_;

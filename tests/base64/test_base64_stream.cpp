@@ -145,6 +145,9 @@ TEST(DecodeStream, EveryKernelDecodesLineBreaksAndPadsAsTheRulesRead) {
         "=A=A",
         line + "\r\n" + QByteArray(68, 'B') + "=\r\n=AAA\r\n",
         line + "=" + QByteArray(71, 'C') + "\r\n",
+        // bytes of every kind, where the kernel gets little done, then lines again
+        kavrel::test::randomBytes(400, 3),
+        kavrel::test::randomBytes(401, 4) + "\r\n" + (line + "\r\n").repeated(3) + "QUI=",
     };
     for (const Kernels *kernels : availableKernels()) {
         for (const QByteArray &text : texts) {
