@@ -37,38 +37,49 @@ std::size_t EncodeStream::finish(char *out) {
     return written;
 }
 
-// One character the kernel stopped at: a line break is counted, anything else joins the
-// unfinished group, "=" also counts for the pad.
-std::uint8_t *DecodeStream::takeCharacter(const char *in, std::size_t at, std::uint8_t *out) {
-    const char c = in[at];
-    if (c == '\r' || c == '\n') {
-        ++(c == '\r' ? seen_.breaks.crs : seen_.breaks.lfs);
-        seen_.breaks.pairs += c == '\n' && at > 0 && in[at - 1] == '\r';
-        return out;
+// The characters the kernel stopped at, one at a time: line breaks are counted, the rest
+// join the unfinished group, "=" also counts for the pad. Locals instead of members in
+// the loop: the stores to out could alias them and force a reload after each one.
+std::uint8_t *DecodeStream::takeCharacters(const char *in, std::size_t from, std::size_t to,
+                                           std::uint8_t *out) {
+    LineBreaks breaks;
+    bool plain = seen_.plain;
+    int pad = pad_;
+    bool lastWasPad = lastWasPad_;
+    std::size_t groupLength = groupLength_;
+    std::uint32_t groupBits = groupBits_;
+    for (std::size_t at = from; at < to; ++at) {
+        const auto c = static_cast<unsigned char>(in[at]);
+        if (c == '\r' || c == '\n') {
+            ++(c == '\r' ? breaks.crs : breaks.lfs);
+            breaks.pairs += c == '\n' && at > 0 && in[at - 1] == '\r';
+            continue;
+        }
+        if (c == '=') {
+            // "==" counts also when a line break or a piece boundary parts the two signs.
+            pad = std::max(pad, lastWasPad ? 2 : 1);
+        }
+        lastWasPad = c == '=';
+        plain = plain && tables::kInAlphabet[c];
+        // Outside the alphabet a character is zero bits.
+        groupBits = groupBits << 6 | tables::kSextet[c];
+        if (++groupLength == 4) {
+            out[0] = static_cast<std::uint8_t>(groupBits >> 16);
+            out[1] = static_cast<std::uint8_t>(groupBits >> 8);
+            out[2] = static_cast<std::uint8_t>(groupBits);
+            out += 3;
+            groupLength = 0;
+            groupBits = 0;
+        }
     }
-    const bool pad = c == '=';
-    if (pad) {
-        // "==" counts also when a line break or a piece boundary parts the two signs.
-        pad_ = std::max(pad_, lastWasPad_ ? 2 : 1);
-    }
-    lastWasPad_ = pad;
-    seen_.plain = seen_.plain && tables::kInAlphabet[static_cast<unsigned char>(c)];
-    ++textLength_;
-    group_[groupLength_++] = c;
-    if (groupLength_ < group_.size()) {
-        return out;
-    }
-    groupLength_ = 0;
-    // A whole group outside the kernel: its characters are zero bits where not alphabet.
-    const auto value = [](char ch) {
-        return std::uint32_t{tables::kSextet[static_cast<unsigned char>(ch)]};
-    };
-    const std::uint32_t bits =
-        value(group_[0]) << 18 | value(group_[1]) << 12 | value(group_[2]) << 6 | value(group_[3]);
-    out[0] = static_cast<std::uint8_t>(bits >> 16);
-    out[1] = static_cast<std::uint8_t>(bits >> 8);
-    out[2] = static_cast<std::uint8_t>(bits);
-    return out + 3;
+    seen_.breaks += breaks;
+    seen_.plain = plain;
+    textLength_ += (to - from) - breaks.characters();
+    pad_ = pad;
+    lastWasPad_ = lastWasPad;
+    groupLength_ = groupLength;
+    groupBits_ = groupBits;
+    return out;
 }
 
 std::size_t DecodeStream::feed(const char *in, std::size_t n, std::uint8_t *out) {
@@ -79,11 +90,10 @@ std::size_t DecodeStream::feed(const char *in, std::size_t n, std::uint8_t *out)
     // again after every group would cost more than it decodes: a few characters go one at
     // a time first.
     constexpr std::size_t kSinglyAfterAShortRun = 32;
-    std::size_t singly = 0;
     for (std::size_t at = 0; at < n;) {
-        if (groupLength_ == 0 && singly == 0) {
+        std::size_t singly = 1;
+        if (groupLength_ == 0) {
             const DecodeRun run = kernels_->decodeLines(in + at, n - at, next);
-            singly = run.read < kSinglyAfterAShortRun ? kSinglyAfterAShortRun : 0;
             const std::size_t characters = run.read - run.breaks.characters();
             if (characters > 0) {
                 lastWasPad_ = false;
@@ -92,12 +102,11 @@ std::size_t DecodeStream::feed(const char *in, std::size_t n, std::uint8_t *out)
             seen_.breaks += run.breaks;
             at += run.read;
             next += run.written;
-            if (at == n) {
-                break;
-            }
+            singly = run.read < kSinglyAfterAShortRun ? kSinglyAfterAShortRun : 1;
         }
-        next = takeCharacter(in, at++, next);
-        singly -= singly > 0 ? 1 : 0;
+        const std::size_t stop = std::min(n, at + singly);
+        next = takeCharacters(in, at, stop, next);
+        at = stop;
     }
     const auto produced = static_cast<std::size_t>(next - out);
     decodedBytes_ += produced - heldLength_;

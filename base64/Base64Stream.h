@@ -67,12 +67,13 @@ public:
     Outcome finish(std::uint8_t *out);
 
 private:
-    std::uint8_t *takeCharacter(const char *in, std::size_t at, std::uint8_t *out);
+    std::uint8_t *takeCharacters(const char *in, std::size_t from, std::size_t to,
+                                 std::uint8_t *out);
 
     const Kernels *kernels_;
     Seen seen_;
-    std::array<char, 4> group_{};  // the characters of an unfinished group
-    std::size_t groupLength_ = 0;
+    std::size_t groupLength_ = 0;   // characters of the unfinished group
+    std::uint32_t groupBits_ = 0;   // their six bits each
     std::uint64_t textLength_ = 0;  // characters seen, line breaks not counted
     std::uint64_t decodedBytes_ = 0;
     int pad_ = 0;
