@@ -59,9 +59,9 @@ void encodeLines(benchmark::State &state) {
     report(state, *k, n);
 }
 
-// Decoding of the file format in one pass: the whole text as one piece through the
-// decoding stream, which skips the line breaks and keeps the pad and length count.
-void decodeText(benchmark::State &state) {
+// The whole text as one piece through the decoding stream, which skips the line breaks
+// and keeps the pad and length count; with its lines, or as one line without breaks.
+void decodeWhole(benchmark::State &state, bool withLineBreaks) {
     const Kernels *k = kernelsFor(state);
     if (k == nullptr) {
         return;
@@ -70,6 +70,9 @@ void decodeText(benchmark::State &state) {
     const auto bytes = randomBytes(n);
     std::vector<char> text(encodedLength(n));
     encode(bytes.data(), n, text.data());
+    if (!withLineBreaks) {
+        std::erase_if(text, [](char c) { return c == '\r' || c == '\n'; });
+    }
     std::vector<std::uint8_t> out(DecodeStream::maxFeedOutput(text.size()) +
                                   DecodeStream::kMaxFinishOutput);
     for (auto _ : state) {
@@ -81,28 +84,14 @@ void decodeText(benchmark::State &state) {
     report(state, *k, n);
 }
 
+// Decoding of the file format in one pass.
+void decodeText(benchmark::State &state) {
+    decodeWhole(state, true);
+}
+
 // The same bytes as one line without breaks (a pasted text, a file of one line).
 void decodeOneLine(benchmark::State &state) {
-    const Kernels *k = kernelsFor(state);
-    if (k == nullptr) {
-        return;
-    }
-    const auto n = static_cast<std::size_t>(state.range(0)) / kLineBytes * kLineBytes;
-    const auto bytes = randomBytes(n);
-    std::vector<char> text(encodedLength(n));
-    encode(bytes.data(), n, text.data());
-    text.erase(
-        std::remove_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }),
-        text.end());
-    std::vector<std::uint8_t> out(DecodeStream::maxFeedOutput(text.size()) +
-                                  DecodeStream::kMaxFinishOutput);
-    for (auto _ : state) {
-        DecodeStream stream(*k);
-        const std::size_t m = stream.feed(text.data(), text.size(), out.data());
-        benchmark::DoNotOptimize(stream.finish(out.data() + m));
-        benchmark::ClobberMemory();
-    }
-    report(state, *k, n);
+    decodeWhole(state, false);
 }
 
 // The ceiling: copying the binary size from one buffer to another.
