@@ -74,9 +74,7 @@ std::string count(std::uint64_t n, const char *one, const char *many) {
 
 struct BreakCounts {
     bool plain = true;  // only alphabet characters, CR and LF
-    std::size_t crs = 0;
-    std::size_t lfs = 0;
-    std::size_t pairs = 0;  // CR LF
+    LineBreaks breaks;
 };
 
 // Whether a block is plain, and its line breaks, one byte at a time: the reference, and
@@ -90,9 +88,9 @@ BreakCounts countBreaksBytewise(const unsigned char *bytes, std::size_t n) {
         const bool cr = c == '\r';
         const bool lf = c == '\n';
         counts.plain = counts.plain && (letter || digit || c == '+' || c == '/' || cr || lf);
-        counts.crs += cr;
-        counts.lfs += lf;
-        counts.pairs += cr && i + 1 < n && bytes[i + 1] == '\n';
+        counts.breaks.crs += cr;
+        counts.breaks.lfs += lf;
+        counts.breaks.pairs += cr && i + 1 < n && bytes[i + 1] == '\n';
     }
     return counts;
 }
@@ -149,9 +147,9 @@ __attribute__((target("avx2"))) BreakCounts countBreaksAvx2(const unsigned char 
     _mm256_store_si256(reinterpret_cast<__m256i *>(lanes[2]), totalPairs);
     BreakCounts counts = countBreaksBytewise(bytes + vectors * 32, n - vectors * 32);
     counts.plain = counts.plain && _mm256_movemask_epi8(bad) == 0;
-    counts.crs += lanes[0][0] + lanes[0][1] + lanes[0][2] + lanes[0][3];
-    counts.lfs += lanes[1][0] + lanes[1][1] + lanes[1][2] + lanes[1][3];
-    counts.pairs += lanes[2][0] + lanes[2][1] + lanes[2][2] + lanes[2][3];
+    counts.breaks.crs += lanes[0][0] + lanes[0][1] + lanes[0][2] + lanes[0][3];
+    counts.breaks.lfs += lanes[1][0] + lanes[1][1] + lanes[1][2] + lanes[1][3];
+    counts.breaks.pairs += lanes[2][0] + lanes[2][1] + lanes[2][2] + lanes[2][3];
     return counts;
 }
 
@@ -275,7 +273,7 @@ void DecodeCheck::feed(const char *bytes, std::size_t n) {
         const BreakCounts counts =
             countBreaks(reinterpret_cast<const unsigned char *>(block), size);
         if (counts.plain) {
-            plainBlock(block, size, {counts.crs, counts.lfs, counts.pairs});
+            plainBlock(block, size, counts.breaks);
         } else {
             for (std::size_t i = 0; i < size; ++i) {
                 scanCharacter(static_cast<unsigned char>(block[i]), 1);
