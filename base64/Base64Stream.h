@@ -59,6 +59,9 @@ public:
     };
     const Seen &lastFeed() const { return seen_; }
 
+    // Characters fed so far, line breaks not counted.
+    std::uint64_t textLength() const { return textLength_; }
+
     struct Outcome {
         bool decoded;         // the text without line breaks was not empty and a multiple of 4 long
         std::size_t written;  // bytes finish wrote to out

@@ -45,6 +45,17 @@ inline constexpr std::array<bool, 256> kInAlphabet = [] {
     return t;
 }();
 
+// Whether a byte is one of the URL-safe alphabet's (RFC 4648 section 5): "-" and "_" in
+// place of "+" and "/".
+inline constexpr std::array<bool, 256> kInUrlAlphabet = [] {
+    std::array<bool, 256> t = kInAlphabet;
+    t['+'] = false;
+    t['/'] = false;
+    t['-'] = true;
+    t['_'] = true;
+    return t;
+}();
+
 // Set in a decode table entry for a byte outside the alphabet, in the fourth byte of the
 // word, which no decoded byte uses.
 inline constexpr std::uint32_t kNotAlphabet =

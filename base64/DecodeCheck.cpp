@@ -3,17 +3,14 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "Base64Tables.h"
+
 #if defined(__GNUC__) && defined(__x86_64__)
 #include <immintrin.h>
 #endif
 
 namespace kavrel::b64 {
 namespace {
-
-constexpr bool isAlphabet(std::uint32_t c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
-           c == '/';
-}
 
 // How a place reads: "line 3, column 17, offset 160", or "offset 160" in a one-line text.
 std::string placeText(const TextPlace &place, bool severalLines) {
@@ -79,15 +76,14 @@ struct BreakCounts {
 
 // Whether a block is plain, and its line breaks, one byte at a time: the reference, and
 // the whole count where there are no vector instructions to use.
-BreakCounts countBreaksBytewise(const unsigned char *bytes, std::size_t n) {
+BreakCounts countBreaksBytewise(const unsigned char *bytes, std::size_t n,
+                                const std::array<bool, 256> &alphabet = tables::kInAlphabet) {
     BreakCounts counts;
     for (std::size_t i = 0; i < n; ++i) {
         const unsigned char c = bytes[i];
-        const bool letter = static_cast<unsigned char>((c | 0x20) - 'a') < 26;
-        const bool digit = static_cast<unsigned char>(c - '0') < 10;
         const bool cr = c == '\r';
         const bool lf = c == '\n';
-        counts.plain = counts.plain && (letter || digit || c == '+' || c == '/' || cr || lf);
+        counts.plain = counts.plain && (alphabet[c] || cr || lf);
         counts.breaks.crs += cr;
         counts.breaks.lfs += lf;
         counts.breaks.pairs += cr && i + 1 < n && bytes[i + 1] == '\n';
@@ -165,8 +161,19 @@ BreakCounts countBreaks(const unsigned char *bytes, std::size_t n) {
 
 }  // namespace
 
+bool DecodeCheck::isAlphabet(std::uint32_t code) const {
+    const auto &alphabet = rules_.urlAlphabet ? tables::kInUrlAlphabet : tables::kInAlphabet;
+    return code < alphabet.size() && alphabet[code];
+}
+
 void DecodeCheck::scanCharacter(std::uint32_t code, std::uint64_t units) {
     const TextPlace place = here();
+    if (rules_.skipBlanks && (code == ' ' || code == '\t')) {
+        afterCr_ = false;
+        ++column_;
+        offset_ += units;
+        return;
+    }
     if (code == '\n' || code == '\r') {
         if (!(code == '\n' && afterCr_)) {
             ++line_;
@@ -270,8 +277,10 @@ void DecodeCheck::feed(const char *bytes, std::size_t n) {
     for (std::size_t at = 0; at < n; at += kBlock) {
         const std::size_t size = std::min(kBlock, n - at);
         const char *block = bytes + at;
+        const auto *unsignedBlock = reinterpret_cast<const unsigned char *>(block);
         const BreakCounts counts =
-            countBreaks(reinterpret_cast<const unsigned char *>(block), size);
+            rules_.urlAlphabet ? countBreaksBytewise(unsignedBlock, size, tables::kInUrlAlphabet)
+                               : countBreaks(unsignedBlock, size);
         if (counts.plain) {
             plainBlock(block, size, counts.breaks);
         } else {
@@ -305,17 +314,22 @@ void DecodeCheck::feed(const char16_t *chars, std::size_t n) {
     }
 }
 
+bool strictlyRefused(const DecodeCheck &check) {
+    return check.foreignCount() > 0 || check.earlyPad() || check.thirdPad();
+}
+
 DecodeNote explainDecode(const DecodeCheck &check, bool decoded, std::uint64_t decodedBytes,
-                         CheckedInput input) {
+                         CheckedInput input, const NoteRules &rules) {
     const bool severalLines = check.lines() > 1;
     const char *units = input == CheckedInput::File ? "bytes" : "characters";
     const auto foreignText = [&] {
         const PlacedCharacter &first = *check.firstForeign();
         return characterText(first.code, input) + " at " + placeText(first.place, severalLines);
     };
-    if (!decoded || (input == CheckedInput::File && decodedBytes < 2)) {
+    const bool tooFew = input == CheckedInput::File && decodedBytes < rules.shortestResult;
+    if (!decoded || tooFew) {
         DecodeNote note{true, {}};
-        if (check.length() < 2) {
+        if (check.length() < 2 && rules.shortestResult >= 2) {
             note.text = std::string("fewer than two ") + units;
         } else if (check.significant() == 0) {
             note.text = "nothing but line breaks";
@@ -338,26 +352,31 @@ DecodeNote explainDecode(const DecodeCheck &check, bool decoded, std::uint64_t d
             note.text = foreignText() +
                         " is not a Base64 character, and the system code page stores it in "
                         "more than one byte";
-        } else if (decodedBytes < 2) {
+        } else if (tooFew) {
             note.text = "decodes to " + count(decodedBytes, "byte", "bytes") + ", fewer than two";
         } else {
             note.text = "does not decode";
         }
         return note;
     }
-    DecodeNote note;
+    DecodeNote note{rules.strict && strictlyRefused(check), {}};
     const auto add = [&note](const std::string &warning) {
         note.text += (note.text.empty() ? "" : "; ") + warning;
     };
     if (check.foreignCount() > 0) {
-        add("decoded with " +
-            count(check.foreignCount(), "character outside the Base64 alphabet",
-                  "characters outside the Base64 alphabet") +
-            " read as zero bits, the first " + foreignText());
+        if (note.failed) {
+            add(foreignText() + " is not a Base64 character");
+        } else {
+            add("decoded with " +
+                count(check.foreignCount(), "character outside the Base64 alphabet",
+                      "characters outside the Base64 alphabet") +
+                " read as zero bits, the first " + foreignText());
+        }
     }
     if (check.earlyPad()) {
         add("'=' at " + placeText(*check.earlyPad(), severalLines) +
-            " stands before the end, so it pads nothing");
+            (note.failed ? " stands before the end"
+                         : " stands before the end, so it pads nothing"));
     }
     if (check.thirdPad()) {
         add(count(check.padCount(), "'=' character", "'=' characters") +

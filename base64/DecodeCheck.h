@@ -25,8 +25,16 @@ struct PlacedCharacter {
     std::uint32_t code = 0;  // the character's code point, or the byte's value
 };
 
+// What the text is checked against, where it differs from the program's own rules.
+struct CheckRules {
+    bool urlAlphabet = false;  // "-" and "_" are Base64, "+" and "/" are not
+    bool skipBlanks = false;   // spaces and tabs are passed over, as line breaks are
+};
+
 class DecodeCheck {
 public:
+    explicit DecodeCheck(CheckRules rules = {}) : rules_(rules) {}
+
     // A file's bytes, or a text's characters as UTF-16 (whole, or in pieces that part no
     // surrogate pair); one kind per check.
     void feed(const char *bytes, std::size_t n);
@@ -54,11 +62,13 @@ public:
 
 private:
     TextPlace here() const { return {offset_, line_, column_}; }
+    bool isAlphabet(std::uint32_t code) const;
     void scanCharacter(std::uint32_t code, std::uint64_t units);
     void plainBlock(const char *bytes, std::size_t n, const LineBreaks &breaks);
     void findOpenGroup(const char *bytes, std::size_t n, std::uint64_t startColumn,
                        bool startAfterCr, bool anyBreak);
 
+    CheckRules rules_;
     std::uint64_t offset_ = 0;
     std::uint64_t line_ = 1;
     std::uint64_t column_ = 1;
@@ -82,9 +92,20 @@ struct DecodeNote {
 
 enum class CheckedInput { File, Text };
 
+// How a decode is judged beyond its own success: the program's windows refuse results of
+// fewer than two bytes and only warn of characters outside the alphabet and a misplaced
+// "="; strict rules refuse those, and a script may take any size.
+struct NoteRules {
+    bool strict = false;
+    std::uint64_t shortestResult = 2;  // bytes, for a file
+};
+
 // Explains a decode of the checked text: `decoded` whether it succeeded, `decodedBytes`
 // how many bytes it gave. A file counts bytes, a text characters.
 DecodeNote explainDecode(const DecodeCheck &check, bool decoded, std::uint64_t decodedBytes,
-                         CheckedInput input);
+                         CheckedInput input, const NoteRules &rules = {});
+
+// Whether strict rules refuse what the check has seen so far.
+bool strictlyRefused(const DecodeCheck &check);
 
 }  // namespace kavrel::b64

@@ -1,11 +1,13 @@
 #include "FileConversion.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <new>
 #include <vector>
 
 #include "Base64Stream.h"
+#include "DecodeInput.h"
 
 namespace kavrel::b64 {
 namespace {
@@ -32,52 +34,126 @@ public:
     virtual ~Converter() = default;
     virtual std::size_t maxOutput(std::size_t blockBytes) const = 0;
     virtual std::size_t feed(const char *in, std::size_t n, char *out) = 0;
+    // Whether the rules already refuse what was fed, so nothing more may be written.
+    virtual bool refused() const { return false; }
+    virtual DecodeNote refusal() const { return {}; }
     // Writes the rest to out; tells whether the conversion succeeded and its length.
     virtual std::size_t finish(char *out, bool &converted, std::uint64_t &total) = 0;
+    virtual DecodeNote note(bool converted, std::uint64_t total) const = 0;
 };
 
 class Encoder final : public Converter {
 public:
+    explicit Encoder(const EncodeLayout &layout)
+        : relayout_(layout), standard_(layout.isStandard()) {}
+
     std::size_t maxOutput(std::size_t blockBytes) const override {
-        return EncodeStream::maxFeedOutput(blockBytes) + EncodeStream::kMaxFinishOutput;
+        return layoutRoom(EncodeStream::maxFeedOutput(blockBytes) + EncodeStream::kMaxFinishOutput);
     }
     std::size_t feed(const char *in, std::size_t n, char *out) override {
         length_ += n;
-        return stream_.feed(reinterpret_cast<const std::uint8_t *>(in), n, out);
+        const auto *bytes = reinterpret_cast<const std::uint8_t *>(in);
+        if (standard_) {
+            return stream_.feed(bytes, n, out);
+        }
+        scratch_.resize(EncodeStream::maxFeedOutput(n));
+        const std::size_t written =
+            relayout_.feed(scratch_.data(), stream_.feed(bytes, n, scratch_.data()), out);
+        relaidOut_ += written;
+        return written;
     }
     std::size_t finish(char *out, bool &converted, std::uint64_t &total) override {
-        converted = true;  // any input of two bytes or more encodes
-        total = encodedLength(length_);
-        return stream_.finish(out);
+        converted = true;  // every input encodes
+        if (standard_) {
+            total = encodedLength(length_);
+            return stream_.finish(out);
+        }
+        scratch_.resize(EncodeStream::kMaxFinishOutput);
+        const std::size_t written =
+            relayout_.feed(scratch_.data(), stream_.finish(scratch_.data()), out);
+        total = relaidOut_ + written;
+        return written;
     }
+    DecodeNote note(bool, std::uint64_t) const override { return {}; }
 
 private:
+    std::size_t layoutRoom(std::size_t standard) const {
+        return standard_ ? standard : relayout_.maxOutput(standard);
+    }
+
     EncodeStream stream_;
+    EncodeRelayout relayout_;
+    bool standard_;
+    std::vector<char> scratch_;
     std::uint64_t length_ = 0;
+    std::uint64_t relaidOut_ = 0;
 };
 
 class Decoder final : public Converter {
 public:
+    explicit Decoder(const ConversionRules &rules)
+        : rules_(rules),
+          input_(rules.urlAlphabet, rules.skipBlanks),
+          check_(CheckRules{rules.urlAlphabet, rules.skipBlanks}) {}
+
     std::size_t maxOutput(std::size_t blockBytes) const override {
         return DecodeStream::maxFeedOutput(blockBytes) + DecodeStream::kMaxFinishOutput;
     }
     std::size_t feed(const char *in, std::size_t n, char *out) override {
-        const std::size_t produced = stream_.feed(in, n, reinterpret_cast<std::uint8_t *>(out));
+        auto *bytes = reinterpret_cast<std::uint8_t *>(out);
+        if (!input_.changesText()) {
+            const std::size_t produced = stream_.feed(in, n, bytes);
+            const DecodeStream::Seen &seen = stream_.lastFeed();
+            check_.feedDecoded(in, n, seen.plain, seen.breaks);
+            return produced;
+        }
+        // The decoder reads the translated text; the check reads what the user wrote, so
+        // that it names the characters and places as they are there.
+        scratch_.resize(n);
+        const std::size_t length = input_.translate(in, n, scratch_.data());
+        const std::size_t produced = stream_.feed(scratch_.data(), length, bytes);
         const DecodeStream::Seen &seen = stream_.lastFeed();
-        check_.feedDecoded(in, n, seen.plain, seen.breaks);
+        if (rules_.skipBlanks) {
+            check_.feed(in, n);
+        } else {
+            check_.feedDecoded(in, n, seen.plain, seen.breaks);
+        }
         return produced;
     }
+    bool refused() const override { return rules_.strict && strictlyRefused(check_); }
+    DecodeNote refusal() const override {
+        return explainDecode(check_, true, UINT64_MAX, CheckedInput::File, NoteRules{true, 0});
+    }
     std::size_t finish(char *out, bool &converted, std::uint64_t &total) override {
-        const DecodeStream::Outcome outcome = stream_.finish(reinterpret_cast<std::uint8_t *>(out));
+        auto *bytes = reinterpret_cast<std::uint8_t *>(out);
+        std::size_t padded = 0;
+        // The URL-safe alphabet is often written without "=": the text is padded here.
+        const std::uint64_t open = stream_.textLength() % 4;
+        if (rules_.urlAlphabet && (open == 2 || open == 3)) {
+            const char pads[] = "==";
+            padded = stream_.feed(pads, 4 - open, bytes);
+        }
+        if (rules_.everySize && stream_.textLength() == 0) {
+            converted = true;  // nothing at all decodes to nothing
+            total = 0;
+            return 0;
+        }
+        const DecodeStream::Outcome outcome = stream_.finish(bytes + padded);
         converted = outcome.decoded;
         total = outcome.total;
-        return outcome.written;
+        return padded + outcome.written;
     }
-    const DecodeCheck &check() const { return check_; }
+    DecodeNote note(bool converted, std::uint64_t total) const override {
+        return explainDecode(check_, converted, total, CheckedInput::File,
+                             NoteRules{rules_.strict, rules_.everySize ? 0u : 2u});
+    }
 
 private:
+    ConversionRules rules_;
+    DecodeInput input_;
     DecodeStream stream_;
     DecodeCheck check_;
+    std::vector<char> scratch_;
 };
 
 DecodeNote tooShortNote(Direction direction) {
@@ -87,8 +163,13 @@ DecodeNote tooShortNote(Direction direction) {
     return explainDecode(DecodeCheck(), false, 0, CheckedInput::File);
 }
 
+FileConversion failed(FileOutcome outcome, std::string reason) {
+    return {outcome, std::nullopt, {}, std::move(reason)};
+}
+
 FileConversion convert(Direction direction, const Endpoint &in, const Endpoint &out, bool overwrite,
-                       std::size_t blockBytes, const FileProgress &progress) {
+                       std::size_t blockBytes, const FileProgress &progress,
+                       const ConversionRules &rules) {
     const auto goOn = [&](std::uint64_t read, std::optional<std::uint64_t> length) {
         return !progress || progress(read, length);
     };
@@ -96,34 +177,38 @@ FileConversion convert(Direction direction, const Endpoint &in, const Endpoint &
         return !end.standardStream && end.path.empty();
     };
     if (missing(in) || missing(out)) {
-        return {FileOutcome::MissingPath, std::nullopt, {}};
+        return failed(FileOutcome::MissingPath, {});
     }
-    const std::unique_ptr<InputFile> input = openInput(in);
+    std::string why;
+    const std::unique_ptr<InputFile> input = openInput(in, why);
     if (!input) {
-        return {FileOutcome::CannotRead, std::nullopt, {}};
+        return failed(FileOutcome::CannotRead, why);
     }
+    const std::uint64_t shortest = rules.everySize ? 0 : 2;
     // A file is read as long as it was when it was opened; a stream to its end.
     const std::optional<std::uint64_t> length = input->length();
-    if (length && *length < 2) {
-        return {FileOutcome::TooShort, std::nullopt, tooShortNote(direction)};
+    if (length && *length < shortest) {
+        return {FileOutcome::TooShort, std::nullopt, tooShortNote(direction), {}};
+    }
+    // An output that cannot be written ends the call before any reading: an endless
+    // input would otherwise never let it end.
+    std::unique_ptr<OutputFile> output;
+    if (overwrite) {
+        output = openOutput(out, why);
+        if (!output) {
+            return failed(FileOutcome::CannotReplace, why);
+        }
     }
 
     std::unique_ptr<Converter> converter;
     if (direction == Direction::Encode) {
-        converter = std::make_unique<Encoder>();
+        converter = std::make_unique<Encoder>(rules.layout);
     } else {
-        converter = std::make_unique<Decoder>();
+        converter = std::make_unique<Decoder>(rules);
     }
     blockBytes = std::max<std::size_t>(blockBytes, 1);
     std::vector<char> buffer(blockBytes);
     std::vector<char> converted(converter->maxOutput(blockBytes));
-
-    // Without permission, or when the output cannot be written, the conversion still
-    // runs to its end: its outcome is the success flag the caller sees.
-    std::unique_ptr<OutputFile> output;
-    if (overwrite) {
-        output = openOutput(out);
-    }
 
     std::uint64_t total = 0;
     for (;;) {
@@ -135,60 +220,66 @@ FileConversion convert(Direction direction, const Endpoint &in, const Endpoint &
             }
         }
         const std::int64_t got = readBlock(*input, buffer.data(), want);
+        if (got < 0) {
+            return failed(FileOutcome::CannotRead, input->failure());
+        }
         // A file that shrank while it was read is as unreadable as one that failed.
-        if (got < 0 || (length && static_cast<std::size_t>(got) < want)) {
-            return {FileOutcome::CannotRead, std::nullopt, {}};
+        if (length && static_cast<std::size_t>(got) < want) {
+            return failed(FileOutcome::CannotRead, "it became shorter while it was read");
         }
         const auto n = static_cast<std::size_t>(got);
         total += n;
         const std::size_t produced = converter->feed(buffer.data(), n, converted.data());
+        if (converter->refused()) {
+            // Nothing after the first refused character is written.
+            return {FileOutcome::NotDecodable, false, converter->refusal(), {}};
+        }
         if (output && !output->write(converted.data(), produced)) {
-            return {FileOutcome::CannotReplace, std::nullopt, {}};
+            return failed(FileOutcome::CannotReplace, output->failure());
         }
         if (!goOn(total, length)) {
-            return {FileOutcome::Stopped, std::nullopt, {}};
+            return failed(FileOutcome::Stopped, {});
         }
         if (n < want) {
             break;  // the stream ended
         }
     }
-    if (total < 2) {
-        return {FileOutcome::TooShort, std::nullopt, tooShortNote(direction)};
+    if (total < shortest) {
+        return {FileOutcome::TooShort, std::nullopt, tooShortNote(direction), {}};
     }
 
     bool decoded = false;
     std::uint64_t outputLength = 0;
     const std::size_t produced = converter->finish(converted.data(), decoded, outputLength);
-    DecodeNote note;
-    if (direction == Direction::Decode) {
-        note = explainDecode(static_cast<const Decoder &>(*converter).check(), decoded,
-                             outputLength, CheckedInput::File);
-    }
-    if (!decoded || outputLength < 2) {
-        return {FileOutcome::NotDecodable, decoded, note};
+    const DecodeNote note = converter->note(decoded, outputLength);
+    // Strict rules make a text that decodes a failure; too short a result does not.
+    decoded = decoded && !converter->refused();
+    if (!decoded || outputLength < shortest) {
+        return {FileOutcome::NotDecodable, decoded, note, {}};
     }
     if (!overwrite) {
-        return {FileOutcome::NotPermitted, decoded, note};
+        return {FileOutcome::NotPermitted, decoded, note, {}};
     }
     // The last chance to stop before the output changes for good.
     if (!goOn(total, length)) {
-        return {FileOutcome::Stopped, decoded, {}};
+        return {FileOutcome::Stopped, decoded, {}, {}};
     }
-    if (!output || !output->write(converted.data(), produced) || !output->commit()) {
-        return {FileOutcome::CannotReplace, decoded, {}};
+    if (!output->write(converted.data(), produced) || !output->commit()) {
+        return {FileOutcome::CannotReplace, decoded, {}, output->failure()};
     }
-    return {FileOutcome::Written, decoded, note};
+    return {FileOutcome::Written, decoded, note, {}};
 }
 
 }  // namespace
 
 FileConversion convertFile(Direction direction, const Endpoint &input, const Endpoint &output,
-                           bool overwrite, std::size_t blockBytes, const FileProgress &progress) {
+                           bool overwrite, std::size_t blockBytes, const FileProgress &progress,
+                           const ConversionRules &rules) {
     try {
-        return convert(direction, input, output, overwrite, blockBytes, progress);
+        return convert(direction, input, output, overwrite, blockBytes, progress, rules);
     } catch (const std::bad_alloc &) {
         // The buffers and the temporary file are released on the way out.
-        return {FileOutcome::OutOfMemory, std::nullopt, {}};
+        return failed(FileOutcome::OutOfMemory, {});
     }
 }
 

@@ -8,7 +8,10 @@
 #include <functional>
 #include <optional>
 
+#include <string>
+
 #include "DecodeCheck.h"
+#include "EncodeLayout.h"
 #include "FileEndpoints.h"
 
 namespace kavrel::b64 {
@@ -19,8 +22,9 @@ enum class FileOutcome {
     Written,        // the output holds the conversion
     MissingPath,    // the input or the output name is empty
     CannotRead,     // the input could not be opened or read to its length
-    TooShort,       // the input holds fewer than two bytes
-    NotDecodable,   // the text did not decode, or decodes to fewer than two bytes
+    TooShort,       // the input holds fewer than two bytes (where that is the rule)
+    NotDecodable,   // the text did not decode (or to fewer than two bytes, where that is
+                    // the rule), or broke the strict rules
     NotPermitted,   // the caller did not allow writing the output
     CannotReplace,  // the output could not be written or put in place
     OutOfMemory,    // the buffers could not be had
@@ -33,6 +37,18 @@ enum class FileOutcome {
 using FileProgress =
     std::function<bool(std::uint64_t bytesRead, std::optional<std::uint64_t> length)>;
 
+// The rules of a conversion. The defaults are the program's windows': the standard layout
+// (72-character lines, CR LF), a decode that reads characters outside the alphabet as zero
+// bits with a warning, and inputs and results of fewer than two bytes refused.
+struct ConversionRules {
+    EncodeLayout layout;       // how an encode writes its text
+    bool urlAlphabet = false;  // a decode reads "-" and "_" for "+" and "/", "=" optional
+    bool skipBlanks = false;   // a decode passes over spaces and tabs
+    bool strict = false;       // a decode refuses characters outside the alphabet and a
+                               // misplaced or extra "=", before writing what follows them
+    bool everySize = false;    // inputs and results of 0 and 1 byte are converted too
+};
+
 struct FileConversion {
     FileOutcome outcome;
     // Whether the conversion itself succeeded, once it ran to its end (the success flag
@@ -41,6 +57,9 @@ struct FileConversion {
     // A decode's explanation: why the text did not decode, or what it decoded with; empty
     // for an encode, a clean decode, or a call that ended before it could tell.
     DecodeNote note;
+    // Why the input could not be read or the output written, in the system's words
+    // ("No space left on device"); empty for other outcomes.
+    std::string reason;
 };
 
 // Input bytes per block: whole encoded lines, about 1 MiB.
@@ -51,8 +70,9 @@ inline constexpr std::size_t kDefaultBlockBytes = 54 * 19418;
 // An output written in place (a device, a pipe, standard output) gets the bytes as they
 // come, so a failure found at the end cannot take back what it already got. The progress
 // observer, when given, is asked once more just before the output is put in place.
+// An output that cannot be opened ends the call at once, before the input is read.
 FileConversion convertFile(Direction direction, const Endpoint &input, const Endpoint &output,
                            bool overwrite, std::size_t blockBytes = kDefaultBlockBytes,
-                           const FileProgress &progress = {});
+                           const FileProgress &progress = {}, const ConversionRules &rules = {});
 
 }  // namespace kavrel::b64

@@ -5,7 +5,10 @@
 // temporary file that nobody else can open, and the content takes the output's name only
 // when all of it was written: on any failure the old file stays as it was. A symbolic
 // link stays a link; the file it leads to is replaced in its own folder. An existing
-// output that is not a regular file (a device, a pipe) is written in place, as it comes.
+// output that is not a regular file (a device, a pipe) is written in place, as it comes,
+// and so is a name for one of the process's own descriptors (/dev/stdout, /dev/fd/3).
+//
+// Whatever fails says why in the system's words ("No space left on device").
 #pragma once
 
 #include <cstddef>
@@ -13,6 +16,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace kavrel::b64 {
 
@@ -24,7 +28,21 @@ struct Endpoint {
     static Endpoint standard() { return {{}, true}; }
 };
 
-class InputFile {
+// Why an open, a read or a write failed, as the system says it; empty while none did.
+class FailureReason {
+public:
+    const std::string &failure() const { return failure_; }
+    void setFailure(std::string why) {
+        if (failure_.empty()) {
+            failure_ = std::move(why);
+        }
+    }
+
+private:
+    std::string failure_;
+};
+
+class InputFile : public FailureReason {
 public:
     virtual ~InputFile() = default;
     // The bytes to read: a regular file's size when it was opened; none for a stream
@@ -34,7 +52,7 @@ public:
     virtual std::int64_t read(char *buffer, std::size_t n) = 0;
 };
 
-class OutputFile {
+class OutputFile : public FailureReason {
 public:
     virtual ~OutputFile() = default;
     // Writes all n bytes, or fails; after a failure every later call fails too.
@@ -44,20 +62,28 @@ public:
 };
 
 // Opens the input for reading; null when it cannot be opened (missing, a folder,
-// unreadable, a name the platform cannot spell).
-std::unique_ptr<InputFile> openInput(const Endpoint &input);
+// unreadable, a name the platform cannot spell), with the reason in `why`.
+std::unique_ptr<InputFile> openInput(const Endpoint &input, std::string &why);
 
-// Prepares the output; null when it cannot be written: a folder, a file without any
-// write permission bit (read-only also for root), a missing folder, a link that leads
-// nowhere it can end. Dropping an output that was not committed leaves nothing behind.
-std::unique_ptr<OutputFile> openOutput(const Endpoint &output);
+// Prepares the output; null when it cannot be written, with the reason in `why`: a
+// folder, a file without any write permission bit (read-only also for root), a missing
+// folder, a link that leads nowhere it can end, a link that another user planted in a
+// shared folder such as /tmp. Dropping an output that was not committed leaves nothing
+// behind.
+std::unique_ptr<OutputFile> openOutput(const Endpoint &output, std::string &why);
+
+// Puts a placeholder on each standard descriptor (0, 1, 2) the process was started
+// without, so that no file opened later takes its number and receives what was meant for
+// the stream: reading or writing the placeholder fails, as on the closed stream.
+void guardStandardDescriptors();
 
 // Removes the named temporary file of an output being written, where the platform
 // needed one; safe to call from a signal handler.
 void removePendingTemporaryFile() noexcept;
 
-// Makes the termination signals (interrupt, terminate, hang-up) remove that file before
-// they end the process as they would have. For programs that convert and end.
+// Makes the signals that end a process (interrupt, terminate, hang-up, quit, a file too
+// large, ...) remove that file before they end it as they would have; a signal the
+// process was started with ignored stays ignored. For programs that convert and end.
 void removeTemporaryOnTermination();
 
 }  // namespace kavrel::b64

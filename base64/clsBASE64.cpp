@@ -13,6 +13,7 @@
 #include "Base64Stream.h"
 #include "FileConversion.h"
 #include "SpaceTrim.h"
+#include "modPATH.h"
 
 using namespace kavrel::b64;
 
@@ -41,12 +42,28 @@ qsizetype pieceLength(QStringView text, qsizetype at) {
     return length;
 }
 
+// What stopped a conversion on the way in or out, with the system's reason: "Cannot
+// replace report.b64: Read-only file system"; empty for other outcomes.
+QString fileFailure(const FileConversion &result, const QString &inFile, const QString &outFile) {
+    QString what;
+    if (result.outcome == FileOutcome::CannotRead) {
+        what = QStringLiteral("Cannot read ") + modPATH::GetFileName(inFile);
+    } else if (result.outcome == FileOutcome::CannotReplace) {
+        what = QStringLiteral("Cannot replace ") + modPATH::GetFileName(outFile);
+    } else {
+        return QString();
+    }
+    return result.reason.empty()
+               ? what
+               : what + QStringLiteral(": ") + QString::fromLocal8Bit(result.reason);
+}
+
 // Converts one file into another and answers whether the output was written. The flag
 // moves only when the conversion ran, as the text conversion would move it.
 bool convertFileInto(Direction direction, const QString &inFile, const QString &outFile,
                      bool overwrite, const FileProgress &progress, bool &successFlag,
-                     QString *explanation = nullptr) {
-    FileConversion result{FileOutcome::MissingPath, std::nullopt, {}};
+                     QString &failure, QString *explanation = nullptr) {
+    FileConversion result{FileOutcome::MissingPath, std::nullopt, {}, {}};
     try {
         // The platform's own spelling of the names; a name it cannot spell (a lone
         // surrogate) names no file at all.
@@ -59,6 +76,7 @@ bool convertFileInto(Direction direction, const QString &inFile, const QString &
     if (result.converted) {
         successFlag = *result.converted;
     }
+    failure = fileFailure(result, inFile, outFile);
     if (explanation != nullptr) {
         *explanation = QString::fromStdString(result.note.text);
     }
@@ -227,13 +245,13 @@ bool clsBASE64::IsBase64(const QString &stData) const {
 bool clsBASE64::EncodeFile(const QString &stInFile, const QString &stOutFile,
                            const bool &blOverWrite, const FileProgress &progress) {
     return convertFileInto(Direction::Encode, stInFile, stOutFile, blOverWrite, progress,
-                           m_encSuccess);
+                           m_encSuccess, m_fileFailure);
 }
 
 bool clsBASE64::DecodeFile(const QString &stInFile, const QString &stOutFile,
                            const bool &blOverWrite, const FileProgress &progress) {
     return convertFileInto(Direction::Decode, stInFile, stOutFile, blOverWrite, progress,
-                           m_decSuccess, &m_decodeExplanation);
+                           m_decSuccess, m_fileFailure, &m_decodeExplanation);
 }
 
 bool clsBASE64::SaveBytes(const QByteArray &bytes, const QString &stOutFile) const {
@@ -241,8 +259,9 @@ bool clsBASE64::SaveBytes(const QByteArray &bytes, const QString &stOutFile) con
         return false;
     }
     try {
+        std::string why;
         const std::unique_ptr<OutputFile> output =
-            openOutput(Endpoint::file(stOutFile.toStdU16String()));
+            openOutput(Endpoint::file(stOutFile.toStdU16String()), why);
         return output && output->write(bytes.constData(), static_cast<std::size_t>(bytes.size())) &&
                output->commit();
     } catch (const std::exception &) {

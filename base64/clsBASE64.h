@@ -30,6 +30,10 @@ public:
     // first problem, or what it decoded with (characters outside the alphabet read as
     // zero bits, a misplaced "="); empty when there is nothing to say.
     QString DecodeExplanation() const { return m_decodeExplanation; }
+    // Why the last EncodeFile or DecodeFile could not read its input or write its output,
+    // in the system's words: "Cannot replace report.b64: Read-only file system"; empty
+    // when it wrote its output or failed on the conversion itself.
+    QString FileFailure() const { return m_fileFailure; }
     // The bytes the last successful Decode decoded, before they became text; taken once.
     QByteArray TakeDecodedBytes() { return std::exchange(m_decodedBytes, QByteArray()); }
 
@@ -64,5 +68,6 @@ private:
     bool m_encSuccess = false;
     bool m_decSuccess = false;
     QString m_decodeExplanation;
+    QString m_fileFailure;
     QByteArray m_decodedBytes;
 };

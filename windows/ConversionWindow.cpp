@@ -233,9 +233,13 @@ void ConversionWindow::showFileProgress(int percent, quint64 bytesRead) {
 void ConversionWindow::fileConverted(bool written) {
     setConverting(false);
     // The conversion has ended, so its engine is the window's alone again.
+    // A file that could not be read or written says why, as the system gave it.
+    const QString failure = written ? QString() : objBase64().FileFailure();
     setStatus(written ? QString::fromUtf8(m_def.fileSuccess) + modPATH::GetFileName(m_outputPath)
                       : QString::fromUtf8(m_def.fileFailure),
-              m_outputPath.isEmpty() ? QString() : conversionNote());
+              m_outputPath.isEmpty() ? QString()
+              : failure.isEmpty()    ? conversionNote()
+                                     : failure);
 }
 
 // While a file converts, only Close is left to press: the other buttons, the sources and

@@ -1,14 +1,14 @@
 // POSIX: plain file descriptors. A replaced output is written into an unnamed temporary
 // file (O_TMPFILE) that gets a name only at commit, so even a killed process leaves
 // nothing behind; where the file system has none, into a named one that only the owner
-// can open, removed on failure and, by the command-line tool, on a termination signal.
+// can open, removed on failure and, by the command-line tool, on a signal that ends it.
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,48 +16,30 @@
 #include <random>
 #include <string>
 
+#include "Descriptor_posix.h"
+#include "FileAttributes_posix.h"
 #include "FileEndpoints.h"
+#include "OutputPath_posix.h"
+#include "PendingTemporary_posix.h"
 
 namespace kavrel::b64 {
 namespace {
 
-namespace fs = std::filesystem;
+using posix::Descriptor;
 
-// Links are followed this many times at most, as the kernel does.
-constexpr int kMaxLinks = 40;
-
-// The named temporary file being written, for removal from a signal handler: a fixed
-// buffer and a flag, the only state such a handler may touch.
-std::array<char, 4096> pendingName{};
-volatile std::sig_atomic_t pendingSet = 0;
-
-void setPending(const fs::path &name) {
-    const std::string &text = name.native();
-    if (text.size() >= pendingName.size()) {
-        return;
-    }
-    pendingSet = 0;
-    std::memcpy(pendingName.data(), text.c_str(), text.size() + 1);
-    pendingSet = 1;
+std::string systemReason(int error) {
+    return std::strerror(error);
 }
 
-void clearPending() {
-    pendingSet = 0;
-}
-
-void closeQuietly(int fd) {
-    if (fd >= 0) {
-        ::close(fd);
-    }
-}
-
-bool writeAll(int fd, const char *data, std::size_t n) {
+// Writes everything or fails with the system's reason.
+bool writeAll(int fd, const char *data, std::size_t n, FailureReason &failure) {
     while (n > 0) {
         const ssize_t written = ::write(fd, data, n);
         if (written < 0 && errno == EINTR) {
             continue;
         }
         if (written <= 0) {
+            failure.setFailure(systemReason(written < 0 ? errno : ENOSPC));
             return false;
         }
         data += written;
@@ -71,27 +53,24 @@ bool hasWriteBit(const struct stat &st) {
     return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
 }
 
-// The file a name leads to once every symbolic link on the way is followed; the name
-// itself when it is no link or does not exist yet. None for a loop or an unreadable link.
-std::optional<fs::path> followLinks(fs::path name) {
-    for (int hop = 0; hop <= kMaxLinks; ++hop) {
-        struct stat st {};
-        if (::lstat(name.c_str(), &st) != 0) {
-            return errno == ENOENT ? std::optional<fs::path>(name) : std::nullopt;
-        }
-        if (!S_ISLNK(st.st_mode)) {
-            return name;
-        }
-        std::string target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
-        const ssize_t length = ::readlink(name.c_str(), target.data(), target.size());
-        if (length <= 0 || static_cast<std::size_t>(length) >= target.size()) {
-            return std::nullopt;
-        }
-        target.resize(static_cast<std::size_t>(length));
-        const fs::path next(target);
-        name = next.is_absolute() ? next : name.parent_path() / next;
+// Files whose size says nothing of what reading them gives (/proc, /sys): read to the end.
+bool sizeIsMeaningless(int fd, const struct stat &st) {
+    struct statfs fs {};
+    if (st.st_size == 0 || ::fstatfs(fd, &fs) != 0) {
+        return true;
     }
-    return std::nullopt;
+    switch (fs.f_type) {
+        case PROC_SUPER_MAGIC:
+        case SYSFS_MAGIC:
+        case DEBUGFS_MAGIC:
+        case TRACEFS_MAGIC:
+        case SECURITYFS_MAGIC:
+        case CGROUP_SUPER_MAGIC:
+        case CGROUP2_SUPER_MAGIC:
+            return true;
+        default:
+            return false;
+    }
 }
 
 // The mode a newly created file gets: 0666 less the process's umask, read without
@@ -123,7 +102,7 @@ public:
         : fd_(fd), owned_(owned), length_(length) {}
     ~DescriptorInput() override {
         if (owned_) {
-            closeQuietly(fd_);
+            ::close(fd_);
         }
     }
     DescriptorInput(const DescriptorInput &) = delete;
@@ -134,8 +113,12 @@ public:
     std::int64_t read(char *buffer, std::size_t n) override {
         for (;;) {
             const ssize_t got = ::read(fd_, buffer, n);
-            if (got >= 0 || errno != EINTR) {
+            if (got >= 0) {
                 return got;
+            }
+            if (errno != EINTR) {
+                setFailure(systemReason(errno));
+                return -1;
             }
         }
     }
@@ -146,27 +129,32 @@ private:
     std::optional<std::uint64_t> length_;
 };
 
-// A device, a pipe or standard output: written as the bytes come.
+// A device, a pipe, standard output or another descriptor of ours: written as the bytes
+// come, at the descriptor's own offset and with its own flags (appending where it was
+// opened to append).
 class InPlaceOutput final : public OutputFile {
 public:
     InPlaceOutput(int fd, bool owned) : fd_(fd), owned_(owned) {}
     ~InPlaceOutput() override {
         if (owned_) {
-            closeQuietly(fd_);
+            ::close(fd_);
         }
     }
     InPlaceOutput(const InPlaceOutput &) = delete;
     InPlaceOutput &operator=(const InPlaceOutput &) = delete;
 
     bool write(const char *data, std::size_t n) override {
-        failed_ = failed_ || !writeAll(fd_, data, n);
+        failed_ = failed_ || !writeAll(fd_, data, n, *this);
         return !failed_;
     }
 
     bool commit() override {
         if (owned_) {
-            failed_ = ::close(fd_) != 0 || failed_;
             owned_ = false;
+            if (::close(fd_) != 0 && !failed_) {
+                setFailure(systemReason(errno));
+                failed_ = true;
+            }
         }
         return !failed_;
     }
@@ -180,51 +168,51 @@ private:
 // A regular file, replaced whole at commit, or a name not yet taken.
 class ReplacingOutput final : public OutputFile {
 public:
-    static std::unique_ptr<OutputFile> open(const fs::path &target,
-                                            const std::optional<struct stat> &existing) {
-        fs::path folder = target.parent_path();
-        if (folder.empty()) {
-            folder = ".";
-        }
-        const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dir < 0) {
+    static std::unique_ptr<OutputFile> open(posix::OutputPath path, std::string &why) {
+        std::unique_ptr<ReplacingOutput> output(new ReplacingOutput(std::move(path)));
+        if (!output->createTemporary()) {
+            why = output->failure();
             return nullptr;
         }
-        std::unique_ptr<ReplacingOutput> output(
-            new ReplacingOutput(dir, folder, target.filename(), existing));
-        return output->createTemporary() ? std::move(output) : nullptr;
+        return output;
     }
 
     ~ReplacingOutput() override {
-        closeQuietly(temporary_);
+        temporary_.reset();
         if (!temporaryName_.empty()) {
-            ::unlinkat(dir_, temporaryName_.c_str(), 0);
-            clearPending();
+            ::unlinkat(path_.folder.get(), temporaryName_.c_str(), 0);
+            posix::clearPendingTemporary();
         }
-        closeQuietly(dir_);
     }
     ReplacingOutput(const ReplacingOutput &) = delete;
     ReplacingOutput &operator=(const ReplacingOutput &) = delete;
 
     bool write(const char *data, std::size_t n) override {
-        failed_ = failed_ || !writeAll(temporary_, data, n);
+        failed_ = failed_ || !writeAll(temporary_.get(), data, n, *this);
         return !failed_;
     }
 
     bool commit() override {
-        if (failed_ || !stillReplaceable() || !takeOverModeAndOwner()) {
+        if (failed_ || !stillReplaceable() || !takeOverModeAndOwner() || !keepAttributes()) {
             return false;
         }
         // After a crash the name must lead to the old content or to the whole new one.
-        if (existing_ && ::fdatasync(temporary_) != 0) {
-            return false;
+        if (existing() && ::fdatasync(temporary_.get()) != 0) {
+            return fail(systemReason(errno));
         }
         return temporaryName_.empty() ? linkUnnamed() : renameNamed();
     }
 
 private:
-    ReplacingOutput(int dir, fs::path folder, fs::path leaf, std::optional<struct stat> existing)
-        : dir_(dir), folder_(std::move(folder)), leaf_(std::move(leaf)), existing_(existing) {}
+    explicit ReplacingOutput(posix::OutputPath path) : path_(std::move(path)) {}
+
+    bool existing() const { return path_.existing.valid(); }
+    int folder() const { return path_.folder.get(); }
+
+    bool fail(const std::string &why) {
+        setFailure(why);
+        return false;
+    }
 
     bool createTemporary() {
         const char *forced = std::getenv("KAVREL_NAMED_TEMPORARY");
@@ -233,171 +221,203 @@ private:
         if (unnamed) {
             // Nobody can open a file without a name; a new one gets the mode a newly
             // created file gets, an existing one's mode is copied at commit.
-            temporary_ =
-                ::openat(dir_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, existing_ ? 0600 : 0666);
-            if (temporary_ >= 0) {
+            temporary_.reset(::openat(folder(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC,
+                                      existing() ? 0600 : 0666));
+            if (temporary_.valid()) {
                 return true;
             }
             if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
-                return false;
+                return fail(systemReason(errno));
             }
         }
         for (int attempt = 0; attempt < 16; ++attempt) {
             const std::string name = temporaryName();
-            temporary_ =
-                ::openat(dir_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-            if (temporary_ >= 0) {
+            // Known to the signal handler before it exists: no moment when it could stay.
+            posix::setPendingTemporary(folder(), name.c_str());
+            temporary_.reset(
+                ::openat(folder(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+            if (temporary_.valid()) {
                 temporaryName_ = name;
-                setPending(folder_ / name);
                 return true;
             }
+            posix::clearPendingTemporary();
             if (errno != EEXIST) {
-                return false;
+                return fail(systemReason(errno));
             }
         }
-        return false;
+        return fail(systemReason(EEXIST));
     }
 
     // The target may have changed while the conversion ran: a folder or a read-only
     // file there now is not replaced.
-    bool stillReplaceable() const {
+    bool stillReplaceable() {
         struct stat st {};
-        if (::fstatat(dir_, leaf_.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-            return errno == ENOENT;
+        if (::fstatat(folder(), path_.leaf.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            return errno == ENOENT || fail(systemReason(errno));
         }
-        return S_ISREG(st.st_mode) && hasWriteBit(st);
+        if (S_ISDIR(st.st_mode)) {
+            return fail(systemReason(EISDIR));
+        }
+        return (S_ISREG(st.st_mode) && hasWriteBit(st)) || fail(systemReason(EACCES));
     }
 
     bool takeOverModeAndOwner() {
-        if (!existing_) {
-            return !temporaryName_.empty() ? ::fchmod(temporary_, newFileMode()) == 0 : true;
+        if (!existing()) {
+            return temporaryName_.empty() || ::fchmod(temporary_.get(), newFileMode()) == 0 ||
+                   fail(systemReason(errno));
         }
+        const struct stat &old = path_.status;
         // The owner where the caller may set it (root, or a group the user is in), then
         // the mode, which a change of owner may have cleared bits of.
-        if (::fchown(temporary_, existing_->st_uid, existing_->st_gid) != 0) {
-            (void)::fchown(temporary_, static_cast<uid_t>(-1), existing_->st_gid);
+        if (::fchown(temporary_.get(), old.st_uid, old.st_gid) != 0) {
+            (void)::fchown(temporary_.get(), static_cast<uid_t>(-1), old.st_gid);
         }
-        return ::fchmod(temporary_, existing_->st_mode & 07777) == 0;
+        return ::fchmod(temporary_.get(), old.st_mode & 07777) == 0 || fail(systemReason(errno));
+    }
+
+    // After the mode: an ACL sets the group bits again as its mask.
+    bool keepAttributes() {
+        std::string why;
+        return !existing() ||
+               posix::copyExtendedAttributes(path_.existing.get(), temporary_.get(), why) ||
+               fail(why);
     }
 
     bool linkUnnamed() {
-        const std::string self = "/proc/self/fd/" + std::to_string(temporary_);
+        const std::string self = "/proc/self/fd/" + std::to_string(temporary_.get());
         // A new file takes its name directly: no moment with a second name.
-        if (!existing_ &&
-            ::linkat(AT_FDCWD, self.c_str(), dir_, leaf_.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        if (!existing() && ::linkat(AT_FDCWD, self.c_str(), folder(), path_.leaf.c_str(),
+                                    AT_SYMLINK_FOLLOW) == 0) {
             return true;
         }
         for (int attempt = 0; attempt < 16; ++attempt) {
             const std::string name = temporaryName();
-            if (::linkat(AT_FDCWD, self.c_str(), dir_, name.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+            // Registered before the link exists, so that a signal between the link and
+            // the rename removes it too. Only SIGKILL in those two calls leaves it.
+            posix::setPendingTemporary(folder(), name.c_str());
+            if (::linkat(AT_FDCWD, self.c_str(), folder(), name.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+                posix::clearPendingTemporary();
                 if (errno == EEXIST) {
                     continue;
                 }
-                return false;
+                return fail(systemReason(errno));
             }
-            if (::renameat(dir_, name.c_str(), dir_, leaf_.c_str()) != 0) {
-                ::unlinkat(dir_, name.c_str(), 0);
-                return false;
+            const bool renamed =
+                ::renameat(folder(), name.c_str(), folder(), path_.leaf.c_str()) == 0;
+            const int error = errno;
+            if (!renamed) {
+                ::unlinkat(folder(), name.c_str(), 0);
             }
-            return true;
+            posix::clearPendingTemporary();
+            return renamed || fail(systemReason(error));
         }
-        return false;
+        return fail(systemReason(EEXIST));
     }
 
     bool renameNamed() {
-        if (::renameat(dir_, temporaryName_.c_str(), dir_, leaf_.c_str()) != 0) {
-            return false;
+        if (::renameat(folder(), temporaryName_.c_str(), folder(), path_.leaf.c_str()) != 0) {
+            return fail(systemReason(errno));
         }
         temporaryName_.clear();
-        clearPending();
+        posix::clearPendingTemporary();
         return true;
     }
 
-    int dir_;
-    fs::path folder_;
-    fs::path leaf_;
-    std::optional<struct stat> existing_;
-    int temporary_ = -1;
+    posix::OutputPath path_;
+    Descriptor temporary_;
     std::string temporaryName_;  // empty for an unnamed temporary file
     bool failed_ = false;
 };
 
-// Installed with SA_RESETHAND: raising the signal again ends the process as it would have.
-void removeOnSignal(int signal) {
-    removePendingTemporaryFile();
-    std::raise(signal);
-}
-
-}  // namespace
-
-std::unique_ptr<InputFile> openInput(const Endpoint &input) {
-    if (input.standardStream) {
-        return std::make_unique<DescriptorInput>(STDIN_FILENO, false, std::nullopt);
+// The device, pipe or socket the name led to, opened anew for writing: exactly the one
+// that was looked at.
+std::unique_ptr<OutputFile> reopenInPlace(const posix::OutputPath &path, std::string &why) {
+    const std::string self = "/proc/self/fd/" + std::to_string(path.existing.get());
+    int fd = ::open(self.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT && !path.throughProc) {
+        // No /proc here: the name itself, never followed if it became a link meanwhile.
+        fd = ::openat(path.folder.get(), path.leaf.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
     }
-    if (input.path.empty()) {
-        return nullptr;
-    }
-    const int fd = ::open(input.path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        return nullptr;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        ::close(fd);
-        return nullptr;
-    }
-    // A regular file is read as long as it was when it was opened.
-    std::optional<std::uint64_t> length;
-    if (S_ISREG(st.st_mode)) {
-        length = static_cast<std::uint64_t>(st.st_size);
-    }
-    return std::make_unique<DescriptorInput>(fd, true, length);
-}
-
-std::unique_ptr<OutputFile> openOutput(const Endpoint &output) {
-    if (output.standardStream) {
-        return std::make_unique<InPlaceOutput>(STDOUT_FILENO, false);
-    }
-    if (output.path.empty()) {
-        return nullptr;
-    }
-    const std::optional<fs::path> target = followLinks(output.path);
-    if (!target) {
-        return nullptr;
-    }
-    struct stat st {};
-    if (::stat(target->c_str(), &st) != 0) {
-        // Not there yet: created, also where a dangling link leads.
-        return errno == ENOENT ? ReplacingOutput::open(*target, std::nullopt) : nullptr;
-    }
-    if (S_ISDIR(st.st_mode) || !hasWriteBit(st)) {
-        return nullptr;
-    }
-    if (S_ISREG(st.st_mode)) {
-        return ReplacingOutput::open(*target, st);
-    }
-    // A device or a pipe cannot be replaced: it stays what it is and gets the bytes.
-    const int fd = ::open(target->c_str(), O_WRONLY | O_CLOEXEC);
-    if (fd < 0) {
+        why = systemReason(errno);
         return nullptr;
     }
     return std::make_unique<InPlaceOutput>(fd, true);
 }
 
-void removeTemporaryOnTermination() {
-    struct sigaction action {};
-    action.sa_handler = removeOnSignal;
-    action.sa_flags = static_cast<int>(SA_RESETHAND);
-    sigemptyset(&action.sa_mask);
-    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
-        ::sigaction(signal, &action, nullptr);
+}  // namespace
+
+std::unique_ptr<InputFile> openInput(const Endpoint &input, std::string &why) {
+    if (input.standardStream) {
+        return std::make_unique<DescriptorInput>(STDIN_FILENO, false, std::nullopt);
     }
+    if (input.path.empty()) {
+        why = systemReason(ENOENT);
+        return nullptr;
+    }
+    const int fd = ::open(input.path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        why = systemReason(errno);
+        return nullptr;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        why = systemReason(S_ISDIR(st.st_mode) ? EISDIR : errno);
+        ::close(fd);
+        return nullptr;
+    }
+    // A regular file is read as long as it was when it was opened.
+    std::optional<std::uint64_t> length;
+    if (S_ISREG(st.st_mode) && !sizeIsMeaningless(fd, st)) {
+        length = static_cast<std::uint64_t>(st.st_size);
+    }
+    return std::make_unique<DescriptorInput>(fd, true, length);
 }
 
-void removePendingTemporaryFile() noexcept {
-    if (pendingSet != 0) {
-        ::unlink(pendingName.data());
-        pendingSet = 0;
+std::unique_ptr<OutputFile> openOutput(const Endpoint &output, std::string &why) {
+    if (output.standardStream) {
+        return std::make_unique<InPlaceOutput>(STDOUT_FILENO, false);
+    }
+    std::optional<posix::OutputPath> path = posix::resolveOutputPath(output.path.native(), why);
+    if (!path) {
+        return nullptr;
+    }
+    if (path->processDescriptor) {
+        return std::make_unique<InPlaceOutput>(*path->processDescriptor, false);
+    }
+    if (!path->existing.valid()) {
+        // Not there yet: created, also where a dangling link leads.
+        return ReplacingOutput::open(std::move(*path), why);
+    }
+    const struct stat &st = path->status;
+    if (!hasWriteBit(st)) {
+        why = systemReason(EACCES);
+        return nullptr;
+    }
+    if (S_ISREG(st.st_mode)) {
+        if (path->throughProc) {
+            // Another process's file, or one of ours closed since: it has no folder to
+            // be replaced in, and writing over it would not be a replace.
+            why = "a file reached through /proc that is not open in this process";
+            return nullptr;
+        }
+        return ReplacingOutput::open(std::move(*path), why);
+    }
+    // A device or a pipe cannot be replaced: it stays what it is and gets the bytes.
+    return reopenInPlace(*path, why);
+}
+
+void guardStandardDescriptors() {
+    // Open the wrong way round, so that using it fails with EBADF as a closed one does.
+    const int modes[] = {O_WRONLY, O_RDONLY, O_RDONLY};
+    for (int fd = 0; fd < 3; ++fd) {
+        if (::fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
+            const int placeholder = ::open("/dev/null", modes[fd] | O_CLOEXEC);
+            if (placeholder >= 0 && placeholder != fd) {
+                ::dup2(placeholder, fd);
+                ::close(placeholder);
+            }
+        }
     }
 }
 

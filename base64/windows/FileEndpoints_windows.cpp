@@ -36,11 +36,34 @@ void clearPending() {
     InterlockedExchange(&pendingSet, 0);
 }
 
-bool writeAll(HANDLE file, const char *data, std::size_t n) {
+// The system's words for an error code, without the line break it ends with.
+std::string systemReason(DWORD error) {
+    char *text = nullptr;
+    const DWORD length = FormatMessageA(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, error, 0, reinterpret_cast<char *>(&text), 0, nullptr);
+    std::string reason = length > 0 && text != nullptr ? std::string(text, length)
+                                                       : "error " + std::to_string(error);
+    LocalFree(text);
+    while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' ||
+                               reason.back() == '.' || reason.back() == ' ')) {
+        reason.pop_back();
+    }
+    return reason;
+}
+
+std::string lastReason() {
+    return systemReason(GetLastError());
+}
+
+bool writeAll(HANDLE file, const char *data, std::size_t n, FailureReason &failure) {
     while (n > 0) {
         const DWORD part = static_cast<DWORD>(std::min<std::size_t>(n, 1u << 30));
         DWORD written = 0;
         if (!WriteFile(file, data, part, &written, nullptr) || written == 0) {
+            failure.setFailure(written == 0 && GetLastError() == ERROR_SUCCESS
+                                   ? systemReason(ERROR_DISK_FULL)
+                                   : lastReason());
             return false;
         }
         data += written;
@@ -75,7 +98,11 @@ public:
         const DWORD want = static_cast<DWORD>(std::min<std::size_t>(n, 1u << 30));
         if (!ReadFile(file_, buffer, want, &got, nullptr)) {
             // A pipe whose writer is gone has simply ended.
-            return GetLastError() == ERROR_BROKEN_PIPE ? 0 : -1;
+            if (GetLastError() == ERROR_BROKEN_PIPE) {
+                return 0;
+            }
+            setFailure(lastReason());
+            return -1;
         }
         return got;
     }
@@ -98,14 +125,17 @@ public:
     InPlaceOutput &operator=(const InPlaceOutput &) = delete;
 
     bool write(const char *data, std::size_t n) override {
-        failed_ = failed_ || !writeAll(file_, data, n);
+        failed_ = failed_ || !writeAll(file_, data, n, *this);
         return !failed_;
     }
 
     bool commit() override {
         if (owned_) {
-            failed_ = !CloseHandle(file_) || failed_;
             owned_ = false;
+            if (!CloseHandle(file_) && !failed_) {
+                setFailure(lastReason());
+                failed_ = true;
+            }
         }
         return !failed_;
     }
@@ -118,9 +148,14 @@ private:
 
 class ReplacingOutput final : public OutputFile {
 public:
-    static std::unique_ptr<OutputFile> open(const fs::path &target, bool existing) {
+    static std::unique_ptr<OutputFile> open(const fs::path &target, bool existing,
+                                            std::string &why) {
         std::unique_ptr<ReplacingOutput> output(new ReplacingOutput(target, existing));
-        return output->createTemporary() ? std::move(output) : nullptr;
+        if (!output->createTemporary()) {
+            why = output->failure();
+            return nullptr;
+        }
+        return output;
     }
 
     ~ReplacingOutput() override {
@@ -136,38 +171,47 @@ public:
     ReplacingOutput &operator=(const ReplacingOutput &) = delete;
 
     bool write(const char *data, std::size_t n) override {
-        failed_ = failed_ || !writeAll(temporary_, data, n);
+        failed_ = failed_ || !writeAll(temporary_, data, n, *this);
         return !failed_;
     }
 
     bool commit() override {
-        if (failed_ || (existing_ && !FlushFileBuffers(temporary_))) {
+        if (failed_) {
             return false;
+        }
+        if (existing_ && !FlushFileBuffers(temporary_)) {
+            return fail(lastReason());
         }
         const bool closed = CloseHandle(temporary_);
         temporary_ = INVALID_HANDLE_VALUE;
         if (!closed) {
-            return false;
+            return fail(lastReason());
         }
         const DWORD attributes = GetFileAttributesW(target_.c_str());
         const bool stillThere = attributes != INVALID_FILE_ATTRIBUTES;
         if (stillThere &&
             (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0) {
-            return false;
+            return fail(systemReason(ERROR_ACCESS_DENIED));
         }
         const bool placed =
             stillThere
                 ? ReplaceFileW(target_.c_str(), temporaryName_.c_str(), nullptr,
                                REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0
                 : MoveFileExW(temporaryName_.c_str(), target_.c_str(), MOVEFILE_WRITE_THROUGH) != 0;
-        if (placed) {
-            temporaryName_.clear();
-            clearPending();
+        if (!placed) {
+            return fail(lastReason());
         }
-        return placed;
+        temporaryName_.clear();
+        clearPending();
+        return true;
     }
 
 private:
+    bool fail(const std::string &why) {
+        setFailure(why);
+        return false;
+    }
+
     ReplacingOutput(fs::path target, bool existing)
         : target_(std::move(target)), existing_(existing) {}
 
@@ -186,10 +230,10 @@ private:
                 return true;
             }
             if (GetLastError() != ERROR_FILE_EXISTS) {
-                return false;
+                return fail(lastReason());
             }
         }
-        return false;
+        return fail(systemReason(ERROR_FILE_EXISTS));
     }
 
     fs::path target_;
@@ -212,17 +256,19 @@ void removeOnSignal(int signal) {
 
 }  // namespace
 
-std::unique_ptr<InputFile> openInput(const Endpoint &input) {
+std::unique_ptr<InputFile> openInput(const Endpoint &input, std::string &why) {
     if (input.standardStream) {
         return std::make_unique<HandleInput>(GetStdHandle(STD_INPUT_HANDLE), false, std::nullopt);
     }
     if (input.path.empty()) {
+        why = systemReason(ERROR_FILE_NOT_FOUND);
         return nullptr;
     }
     const HANDLE file =
         CreateFileW(input.path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                     OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
+        why = lastReason();
         return nullptr;
     }
     // A disk file is read as long as it was when it was opened.
@@ -230,6 +276,7 @@ std::unique_ptr<InputFile> openInput(const Endpoint &input) {
     if (GetFileType(file) == FILE_TYPE_DISK) {
         LARGE_INTEGER size{};
         if (!GetFileSizeEx(file, &size)) {
+            why = lastReason();
             CloseHandle(file);
             return nullptr;
         }
@@ -238,37 +285,45 @@ std::unique_ptr<InputFile> openInput(const Endpoint &input) {
     return std::make_unique<HandleInput>(file, true, length);
 }
 
-std::unique_ptr<OutputFile> openOutput(const Endpoint &output) {
+std::unique_ptr<OutputFile> openOutput(const Endpoint &output, std::string &why) {
     if (output.standardStream) {
         return std::make_unique<InPlaceOutput>(GetStdHandle(STD_OUTPUT_HANDLE), false);
     }
     if (output.path.empty()) {
+        why = systemReason(ERROR_FILE_NOT_FOUND);
         return nullptr;
     }
     const DWORD attributes = GetFileAttributesW(output.path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         const DWORD error = GetLastError();
         if (error == ERROR_FILE_NOT_FOUND) {
-            return ReplacingOutput::open(output.path, false);
+            return ReplacingOutput::open(output.path, false, why);
         }
         if (error != ERROR_INVALID_PARAMETER && error != ERROR_ACCESS_DENIED) {
+            why = systemReason(error);
             return nullptr;
         }
         // Devices such as NUL answer no attributes; they are opened below.
     } else if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0) {
+        why = systemReason(ERROR_ACCESS_DENIED);
         return nullptr;
     }
     const HANDLE file =
         CreateFileW(output.path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
+        why = lastReason();
         return nullptr;
     }
     if (GetFileType(file) != FILE_TYPE_DISK) {
         return std::make_unique<InPlaceOutput>(file, true);
     }
     CloseHandle(file);
-    return ReplacingOutput::open(output.path, true);
+    return ReplacingOutput::open(output.path, true, why);
+}
+
+void guardStandardDescriptors() {
+    // Windows gives a process without a standard handle a null one, which no file takes.
 }
 
 void removeTemporaryOnTermination() {

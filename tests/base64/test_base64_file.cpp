@@ -176,8 +176,13 @@ TEST(FileCodec, ReadOnlyOutputStaysAsItWasAlsoForRoot) {
     const QString out = dir.write("out", "read only");
     ASSERT_TRUE(QFile::setPermissions(out, QFile::ReadOwner | QFile::ReadGroup));
     clsBASE64 engine;
+    engine.Encode("ab");
     EXPECT_FALSE(engine.EncodeFile(in, out, kOverwrite));
-    EXPECT_TRUE(engine.IsEncSuccess()) << "the conversion itself ran";
+    EXPECT_EQ(engine.FileFailure(), "Cannot replace out: Permission denied");
+    EXPECT_TRUE(engine.IsEncSuccess()) << "refused before converting: the flag stays";
+    engine.Encode("a");
+    EXPECT_FALSE(engine.EncodeFile(in, out, kOverwrite));
+    EXPECT_FALSE(engine.IsEncSuccess()) << "refused before converting: the flag stays";
     EXPECT_EQ(readAll(out), "read only");
     // The same when the read-only file is also the input.
     ASSERT_TRUE(QFile::setPermissions(in, QFile::ReadOwner));
