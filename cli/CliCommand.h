@@ -10,12 +10,9 @@ namespace kavrel::cli {
 
 // Runs the command given by args (program name excluded), each argument the bytes the
 // program was given, and returns the exit status: 0 when the output was written (or help
-// and version were shown), 1 when the conversion failed (with one line on err naming
-// what failed), 2 for bad arguments (usage on err).
+// and version were shown), 1 when the conversion failed or the help could not be written
+// (with one line on err naming what failed and why), 2 for bad arguments (the problem and
+// the usage on err).
 int run(const std::vector<std::string> &args, std::ostream &out, std::ostream &err);
-
-// A file name as a message can show it on one line: control characters and bytes that
-// are not UTF-8 become \xHH, a backslash \\.
-std::string printable(const std::string &name);
 
 }  // namespace kavrel::cli
