@@ -62,6 +62,8 @@ protected:
         return control<QPlainTextEdit>(boxes_ + QLatin1String("Text"));
     }
     QString status() const { return control<QLabel>(QStringLiteral("lblStatus"))->text(); }
+    // What the status line says beyond its fixed words, in its tooltip.
+    QString statusNote() const { return control<QLabel>(QStringLiteral("lblStatus"))->toolTip(); }
 
     // Waits, with the event loop running, until a file conversion has ended.
     void finishConversion() { QTRY_VERIFY_WITH_TIMEOUT(!window->isConverting(), 60000); }

@@ -320,4 +320,14 @@ TEST_F(DecodeFiles, CancelOrAFileThatIsNotBase64WritesNothing) {
     EXPECT_EQ(dir.entries(), (QStringList{"in.b64", "picture.png.b64"}));
 }
 
+// What stopped the output from being written is said as the system says it.
+TEST_F(DecodeFiles, AnUnwritableTargetSaysWhy) {
+    browse(dir.write("in.b64", "QUJD"));
+    QFile::setPermissions(dir.write("locked", "old"), QFileDevice::ReadOwner);
+    decodeInto("locked");
+    EXPECT_EQ(status(), "FILE Decoding failed!");
+    EXPECT_EQ(statusNote(), "Cannot replace locked: Permission denied");
+    EXPECT_EQ(readAll(dir.path("locked")), "old");
+}
+
 }  // namespace

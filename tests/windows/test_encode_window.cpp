@@ -476,6 +476,7 @@ TEST_F(EncodeFiles, AFileGoneAfterBrowseFailsWithoutAFile) {
     click(button("cmdEncode"));
     finishConversion();
     EXPECT_EQ(status(), "FILE Encoding failed!");
+    EXPECT_EQ(statusNote(), "Cannot read gone.bin: No such file or directory");
     EXPECT_TRUE(dir.entries().isEmpty());
 }
 
@@ -490,6 +491,7 @@ TEST_F(EncodeFiles, AnUnwritableTargetStaysAsItWas) {
     click(button("cmdEncode"));
     finishConversion();
     EXPECT_EQ(status(), "FILE Encoding failed!");
+    EXPECT_EQ(statusNote(), "Cannot replace locked.b64: Permission denied");
     EXPECT_EQ(kavrel::test::readAll(target), "old");
     EXPECT_EQ(dir.entries(), (QStringList{"in.bin", "locked.b64"}));
 }
