@@ -167,6 +167,12 @@ FileConversion failed(FileOutcome outcome, std::string reason) {
     return {outcome, std::nullopt, {}, std::move(reason)};
 }
 
+FileConversion writeFailed(const OutputFile &output) {
+    FileConversion result = failed(FileOutcome::CannotReplace, output.failure());
+    result.outputInPlace = output.inPlace();
+    return result;
+}
+
 FileConversion convert(Direction direction, const Endpoint &in, const Endpoint &out, bool overwrite,
                        std::size_t blockBytes, const FileProgress &progress,
                        const ConversionRules &rules) {
@@ -235,7 +241,7 @@ FileConversion convert(Direction direction, const Endpoint &in, const Endpoint &
             return {FileOutcome::NotDecodable, false, converter->refusal(), {}};
         }
         if (output && !output->write(converted.data(), produced)) {
-            return failed(FileOutcome::CannotReplace, output->failure());
+            return writeFailed(*output);
         }
         if (!goOn(total, length)) {
             return failed(FileOutcome::Stopped, {});
@@ -265,7 +271,9 @@ FileConversion convert(Direction direction, const Endpoint &in, const Endpoint &
         return {FileOutcome::Stopped, decoded, {}, {}};
     }
     if (!output->write(converted.data(), produced) || !output->commit()) {
-        return {FileOutcome::CannotReplace, decoded, {}, output->failure()};
+        FileConversion result = writeFailed(*output);
+        result.converted = decoded;
+        return result;
     }
     return {FileOutcome::Written, decoded, note, {}};
 }

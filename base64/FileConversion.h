@@ -60,6 +60,8 @@ struct FileConversion {
     // Why the input could not be read or the output written, in the system's words
     // ("No space left on device"); empty for other outcomes.
     std::string reason;
+    // The output was written in place (a device, a pipe, a descriptor), not replaced.
+    bool outputInPlace = false;
 };
 
 // Input bytes per block: whole encoded lines, about 1 MiB.

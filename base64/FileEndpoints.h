@@ -59,6 +59,9 @@ public:
     virtual bool write(const char *data, std::size_t n) = 0;
     // Puts the written content in place (or, written in place, ends it cleanly).
     virtual bool commit() = 0;
+    // Whether the bytes go straight where the name leads (a device, a pipe, a descriptor)
+    // instead of replacing a file.
+    virtual bool inPlace() const { return false; }
 };
 
 // Opens the input for reading; null when it cannot be opened (missing, a folder,

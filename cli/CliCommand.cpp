@@ -15,7 +15,7 @@ namespace {
 constexpr const char *kUsage =
     "Usage: kavrelcli encode [-w N] [--lf] [--url] [--no-pad] [--] [IN [OUT]]\n"
     "       kavrelcli decode [--url] [--ignore-space] [--lenient] [--] [IN [OUT]]\n"
-    "       kavrelcli --help | --version\n";
+    "       kavrelcli -h | --help | --version\n";
 
 constexpr const char *kHelp =
     "Converts a file to or from Base64 (RFC 2045 alphabet, \"=\" padding,\n"
@@ -37,7 +37,7 @@ constexpr const char *kHelp =
     "                  are read as zero bits and a misplaced \"=\" is let through,\n"
     "                  each with a warning\n"
     "\n"
-    "  --help          show this text\n"
+    "  -h, --help      show this text\n"
     "  --version       show the version\n"
     "  --              ends the options: names after it may begin with -\n"
     "\n"
@@ -58,7 +58,7 @@ std::string shown(const std::string &name, const char *stream) {
 
 // One line that names what failed and why, in and out as shown.
 std::string failureText(const b64::FileConversion &result, b64::Direction direction,
-                        const std::string &in, const std::string &out, bool outIsStream) {
+                        const std::string &in, const std::string &out, bool writtenInPlace) {
     using b64::FileOutcome;
     const auto because = [](const std::string &reason) {
         return reason.empty() ? std::string() : ": " + reason;
@@ -78,7 +78,7 @@ std::string failureText(const b64::FileConversion &result, b64::Direction direct
                        : "cannot encode " + in;
         case FileOutcome::NotPermitted:
         case FileOutcome::CannotReplace:
-            return (outIsStream ? "cannot write " : "cannot replace ") + out +
+            return (writtenInPlace ? "cannot write " : "cannot replace ") + out +
                    because(result.reason);
         case FileOutcome::OutOfMemory:
             return "out of memory";
@@ -130,7 +130,8 @@ int run(const std::vector<std::string> &args, std::ostream &out, std::ostream &e
     if (result.outcome != b64::FileOutcome::Written) {
         err << "kavrelcli: "
             << failureText(result, command.direction, input,
-                           shown(command.output, "standard output"), command.output == "-")
+                           shown(command.output, "standard output"),
+                           command.output == "-" || result.outputInPlace)
             << '\n';
         return 1;
     }

@@ -129,6 +129,8 @@ public:
         return !failed_;
     }
 
+    bool inPlace() const override { return true; }
+
     bool commit() override {
         if (owned_) {
             owned_ = false;
