@@ -364,7 +364,8 @@ TEST(Kavrelcli, HelpAndVersion) {
         EXPECT_TRUE(run.out.contains("Usage: kavrelcli encode [-w N] [--lf] [--url] [--no-pad]"))
             << run.out.toStdString();
         EXPECT_TRUE(run.out.contains("--ignore-space")) << run.out.toStdString();
-        EXPECT_TRUE(run.out.endsWith("kavrelcli --help | --version\n")) << run.out.toStdString();
+        EXPECT_TRUE(run.out.endsWith("kavrelcli -h | --help | --version\n"))
+            << run.out.toStdString();
         EXPECT_TRUE(run.err.isEmpty());
     }
 }
