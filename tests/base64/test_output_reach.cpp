@@ -7,8 +7,8 @@
 
 #include <sys/ioctl.h>
 #include <sys/socket.h>
-#include <sys/sysmacros.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
@@ -51,7 +51,17 @@ bool asOtherUser(const std::function<bool()> &work) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// A sticky folder anybody may write to, as /tmp is, holding a link another user made.
+// The input, a file worth protecting, and "shared": a sticky folder anybody may write to,
+// as /tmp is.
+void makeSharedFolder(const Folder &folder) {
+    folder.write("in", kInput);
+    folder.write("victim", "precious");
+    ASSERT_EQ(::mkdir(folder.path("shared").c_str(), 01777), 0);
+    ASSERT_EQ(::chmod(folder.path("shared").c_str(), 01777), 0);
+    ASSERT_EQ(::chmod(folder.path("").c_str(), 0755), 0);
+}
+
+// Links in the shared folder, made by the caller or by another user.
 struct PlantedRow {
     const char *name;
     const char *out;       // relative to the scratch folder
@@ -71,11 +81,7 @@ TEST_P(PlantedLinks, AreFollowedOnlyWhenTheCallerOrTheFolderOwnsThem) {
     }
     const PlantedRow &row = GetParam();
     Folder folder;
-    folder.write("in", kInput);
-    folder.write("victim", "precious");
-    ASSERT_EQ(::mkdir(folder.path("shared").c_str(), 01777), 0);
-    ASSERT_EQ(::chmod(folder.path("shared").c_str(), 01777), 0);
-    ASSERT_EQ(::chmod(folder.path("").c_str(), 0755), 0);
+    makeSharedFolder(folder);
     const std::string link = folder.path("shared/link");
     const std::string target = folder.path("");
     if (row.linkByOtherUser) {
@@ -106,11 +112,7 @@ TEST(PlantedLinks, AnotherUsersLinkAtTheEndIsNotFollowedEither) {
         GTEST_SKIP() << "planting a link as another user needs root";
     }
     Folder folder;
-    folder.write("in", kInput);
-    folder.write("victim", "precious");
-    ASSERT_EQ(::mkdir(folder.path("shared").c_str(), 01777), 0);
-    ASSERT_EQ(::chmod(folder.path("shared").c_str(), 01777), 0);
-    ASSERT_EQ(::chmod(folder.path("").c_str(), 0755), 0);
+    makeSharedFolder(folder);
     const std::string victim = folder.path("victim");
     const std::string link = folder.path("shared/out");
     const std::string missing = folder.path("shared/new");
