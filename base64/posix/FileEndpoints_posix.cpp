@@ -21,16 +21,14 @@
 #include "FileEndpoints.h"
 #include "OutputPath_posix.h"
 #include "PendingTemporary_posix.h"
+#include "SystemReason_posix.h"
 
 namespace kavrel::b64 {
 namespace {
 
 using posix::Descriptor;
 
-std::string systemReason(int error) {
-    return std::strerror(error);
-}
-
+using posix::systemReason;
 // Writes everything or fails with the system's reason.
 bool writeAll(int fd, const char *data, std::size_t n, FailureReason &failure) {
     while (n > 0) {

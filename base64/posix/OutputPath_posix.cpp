@@ -1,4 +1,5 @@
 #include "OutputPath_posix.h"
+#include "SystemReason_posix.h"
 
 #include <fcntl.h>
 #include <linux/magic.h>
@@ -15,10 +16,6 @@ namespace {
 
 // Links are followed this many times at most, as the kernel does.
 constexpr int kMaxLinks = 40;
-
-std::string systemReason(int error) {
-    return std::strerror(error);
-}
 
 // The names of a path, last first, for taking from the back.
 void pushNames(const std::string &path, std::vector<std::string> &stack) {
