@@ -240,11 +240,13 @@ FileConversion convert(Direction direction, const Endpoint &in, const Endpoint &
             // Nothing after the first refused character is written.
             return {FileOutcome::NotDecodable, false, converter->refusal(), {}};
         }
-        if (output && !output->write(converted.data(), produced)) {
-            return writeFailed(*output);
-        }
+        // A stop asked for while the block was read (or while an open waited for the
+        // other end of a pipe) comes before the block is written.
         if (!goOn(total, length)) {
             return failed(FileOutcome::Stopped, {});
+        }
+        if (output && !output->write(converted.data(), produced)) {
+            return writeFailed(*output);
         }
         if (n < want) {
             break;  // the stream ended

@@ -42,6 +42,13 @@ qsizetype pieceLength(QStringView text, qsizetype at) {
     return length;
 }
 
+// A conversion that ended that way, with nothing to note.
+FileConversion failedConversion(FileOutcome outcome) {
+    FileConversion result{FileOutcome::MissingPath, std::nullopt, {}, {}};
+    result.outcome = outcome;
+    return result;
+}
+
 // What stopped a conversion on the way in or out, with the system's reason: "Cannot
 // replace report.b64: Read-only file system"; empty for other outcomes.
 QString fileFailure(const FileConversion &result, const QString &inFile, const QString &outFile) {
@@ -254,17 +261,43 @@ bool clsBASE64::DecodeFile(const QString &stInFile, const QString &stOutFile,
                            m_decSuccess, m_fileFailure, &m_decodeExplanation);
 }
 
-bool clsBASE64::SaveBytes(const QByteArray &bytes, const QString &stOutFile) const {
+bool clsBASE64::SaveBytes(const QByteArray &bytes, const QString &stOutFile,
+                          const FileProgress &progress) {
+    m_fileFailure.clear();
     if (stOutFile.isEmpty()) {
         return false;
     }
+    FileOutcome outcome = FileOutcome::Written;
+    std::string why;
     try {
-        std::string why;
         const std::unique_ptr<OutputFile> output =
             openOutput(Endpoint::file(stOutFile.toStdU16String()), why);
-        return output && output->write(bytes.constData(), static_cast<std::size_t>(bytes.size())) &&
-               output->commit();
+        const auto total = static_cast<std::uint64_t>(bytes.size());
+        std::uint64_t done = 0;
+        // Stopped before anything is written when the stop came while the open waited.
+        bool goOn = !output || !progress || progress(0, total);
+        while (output && goOn && done < total) {
+            const auto block =
+                static_cast<std::size_t>(std::min<std::uint64_t>(total - done, kDefaultBlockBytes));
+            if (!output->write(bytes.constData() + done, block)) {
+                break;
+            }
+            done += block;
+            goOn = !progress || progress(done, total);
+        }
+        if (!output) {
+            outcome = FileOutcome::CannotReplace;
+        } else if (!goOn) {
+            outcome = FileOutcome::Stopped;
+        } else if (done < total || !output->commit()) {
+            outcome = FileOutcome::CannotReplace;
+            why = output->failure();
+        }
     } catch (const std::exception &) {
-        return false;
+        outcome = FileOutcome::OutOfMemory;
     }
+    FileConversion result = failedConversion(outcome);
+    result.reason = std::move(why);
+    m_fileFailure = fileFailure(result, QString(), stOutFile);
+    return outcome == FileOutcome::Written;
 }

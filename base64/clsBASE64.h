@@ -58,8 +58,11 @@ public:
                     const kavrel::b64::FileProgress &progress = {});
 
     // Writes the bytes to stOutFile with the same safe replace as the file conversions:
-    // an existing file changes only once all of them are written. True when written.
-    bool SaveBytes(const QByteArray &bytes, const QString &stOutFile) const;
+    // an existing file changes only once all of them are written. The observer hears of
+    // every block written and may stop the save, which then changes nothing. True when
+    // written; otherwise FileFailure() says why, where the system told.
+    bool SaveBytes(const QByteArray &bytes, const QString &stOutFile,
+                   const kavrel::b64::FileProgress &progress = {});
 
 private:
     // The blanks the character test passes over: space, CR, LF and TAB.
