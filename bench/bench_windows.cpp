@@ -22,16 +22,16 @@
 #include <cstdlib>
 #include <functional>
 
-#include "ByteViews.h"
 #include "ConversionWindow.h"
 #include "ProgramResult.h"
 #include "XPCmdButton.h"
 #include "clsBASE64.h"
 #include "forms/Controls.h"
-#include "forms/HexView.h"
 #include "frmDECODE.h"
 #include "frmENCODE.h"
-#include "frmVIEW.h"
+#include "viewer/ByteViews.h"
+#include "viewer/HexView.h"
+#include "viewer/frmVIEW.h"
 
 namespace {
 
@@ -392,7 +392,7 @@ void hexViewOfABigResult(benchmark::State &state) {
         opened += secondsSince(clock);
         clock.start();
         viewer.byteViews().show(kavrel::ByteView::Hex);
-        auto *hex = control<kavrel::forms::HexView>(&viewer, "hexView");
+        auto *hex = control<kavrel::HexView>(&viewer, "hexView");
         hex->repaint();
         hexShown += secondsSince(clock);
         state.SetIterationTime(secondsSince(clock));

@@ -18,16 +18,15 @@
 #include <QTextDocument>
 #include <QUrl>
 
-#include "BoxFiller.h"
-#include "LineBoxText.h"
 #include "ProgramResult.h"
 #include "ShellHelpers.h"
 #include "XPCmdButton.h"
+#include "boxes/SourceText.h"
 #include "forms/Controls.h"
 #include "forms/KeyPreview.h"
-#include "frmVIEW.h"
 #include "modCMDLG.h"
 #include "modPATH.h"
+#include "viewer/frmVIEW.h"
 
 namespace kavrel {
 namespace {
@@ -36,6 +35,12 @@ const QString kWaiting = QStringLiteral("Waithing for input...");
 
 constexpr qsizetype kShortestFilePath = 6;
 constexpr qsizetype kShortestText = 4;
+
+// True for a drag of files or addresses: such a drag goes into a box as text only by
+// mistake.
+bool carriesUrls(const QMimeData *mime) {
+    return mime != nullptr && mime->hasUrls();
+}
 
 // The one local file a drag from the desktop carries, or "".
 QString droppedFile(const QMimeData *mime) {
@@ -60,11 +65,11 @@ ConversionWindow::ConversionWindow(QWidget *owner, const ConversionDef &def)
     m_fileBox = forms::control<QLineEdit>(this, QLatin1String(def.fileBox));
     m_urlBox = forms::control<QLineEdit>(this, QLatin1String(def.urlBox));
     m_textBox = forms::control<QPlainTextEdit>(this, QLatin1String(def.textBox));
-    m_textFiller = new BoxFiller(m_textBox);
-    m_urlText = new LineBoxText(m_urlBox);
-    m_job = new FileJob(this);
-    connect(m_job, &FileJob::progress, this, &ConversionWindow::showFileProgress);
-    connect(m_job, &FileJob::finished, this, &ConversionWindow::fileConverted);
+    m_textText = new SourceText(m_textBox);
+    m_urlText = new SourceText(m_urlBox);
+    m_job = new BackgroundJob(this);
+    connect(m_job, &BackgroundJob::progress, this, &ConversionWindow::showFileProgress);
+    connect(m_job, &BackgroundJob::finished, this, &ConversionWindow::fileConverted);
     m_status = forms::control<QLabel>(this, QStringLiteral("lblStatus"));
     m_copy = button("cmdCopy");
     m_view = button("cmdView");
@@ -125,7 +130,7 @@ QString ConversionWindow::boxText(Source source) const {
         case Source::Text:
             break;
     }
-    return m_textFiller->wholeText();
+    return m_textText->text();
 }
 
 clsBASE64 &ConversionWindow::objBase64() {
@@ -189,12 +194,7 @@ void ConversionWindow::paste(Source box) {
 }
 
 void ConversionWindow::setBoxText(Source box, const QString &text) {
-    if (box == Source::Url) {
-        m_urlText->setText(text);
-        return;
-    }
-    // Megabytes of text go in piece by piece, so the window answers at once.
-    m_textFiller->fill(text);
+    (box == Source::Url ? m_urlText : m_textText)->setText(text);
 }
 
 void ConversionWindow::cmdConvert_Click() {
@@ -341,20 +341,29 @@ bool ConversionWindow::eventFilter(QObject *watched, QEvent *event) {
             break;
         }
         case QEvent::DragEnter:
-        case QEvent::DragMove:
-            if (watched != this && !isConverting() &&
-                !droppedFile(static_cast<QDropEvent *>(event)->mimeData()).isEmpty()) {
-                static_cast<QDropEvent *>(event)->acceptProposedAction();
+        case QEvent::DragMove: {
+            // One file is the window's, whatever it is dragged over; folders, several
+            // files and addresses are nobody's, not text for a box.
+            auto *drag = static_cast<QDropEvent *>(event);
+            if (watched != this && carriesUrls(drag->mimeData())) {
+                if (!isConverting() && !droppedFile(drag->mimeData()).isEmpty()) {
+                    drag->acceptProposedAction();
+                } else {
+                    drag->ignore();
+                }
                 return true;
             }
             break;
+        }
         case QEvent::Drop:
-            if (watched != this) {
+            if (watched != this && carriesUrls(static_cast<QDropEvent *>(event)->mimeData())) {
                 auto *drop = static_cast<QDropEvent *>(event);
                 if (!droppedFile(drop->mimeData()).isEmpty()) {
                     dropEvent(drop);
-                    return true;
+                } else {
+                    drop->ignore();
                 }
+                return true;
             }
             break;
         default:
@@ -390,7 +399,8 @@ void ConversionWindow::dropEvent(QDropEvent *event) {
 }
 
 void ConversionWindow::Form_QueryUnload() {
-    // A file conversion under way stops and writes nothing.
+    // A file conversion under way stops and writes nothing; the window does not wait for
+    // it, even where it is stuck in the system.
     m_job->stop();
     modCMDLG::RemoveDialogHook();
     m_objBase64.reset();

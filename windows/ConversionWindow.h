@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "ConversionTable.h"
-#include "FileJob.h"
 #include "clsBASE64.h"
 #include "forms/OwnedWindow.h"
+#include "work/BackgroundJob.h"
 
 class QLabel;
 class QLineEdit;
@@ -21,8 +21,7 @@ class XPCmdButton;
 
 namespace kavrel {
 
-class BoxFiller;
-class LineBoxText;
+class SourceText;
 
 enum class Source { File = 0, Url = 1, Text = 2 };
 
@@ -33,7 +32,7 @@ public:
     ~ConversionWindow() override;
 
     // The text a box holds as the user gave it; a pasted text exactly as pasted, also
-    // where the box shows only its first part.
+    // where the box shows only a preview of it.
     QString boxText(Source source) const;
 
     // True while a file conversion runs; the window answers meanwhile.
@@ -52,7 +51,7 @@ protected:
     // its own, so it shares what it uses).
     virtual QString browseForInput() = 0;
     virtual QString chooseOutput(const QString &inputPath) = 0;
-    virtual FileJob::Work fileWork(const QString &inputPath, const QString &outputPath) = 0;
+    virtual BackgroundJob::Work fileWork(const QString &inputPath, const QString &outputPath) = 0;
     // The text sources' conversion; ok tells whether it succeeded.
     virtual QString convertText(const QString &text, bool &ok) = 0;
     // Whether a clipboard text is pasted into the Url or the Text box.
@@ -99,13 +98,11 @@ private:
     QLabel *m_status = nullptr;
     XPCmdButton *m_copy = nullptr;
     XPCmdButton *m_view = nullptr;
-    // Pastes into the Text box, which gives back a pasted text exactly as pasted while
-    // the box holds it unchanged.
-    BoxFiller *m_textFiller = nullptr;
-    // The Url box's whole text, of any length.
-    LineBoxText *m_urlText = nullptr;
+    // The Url and Text boxes' whole texts, of any length.
+    SourceText *m_urlText = nullptr;
+    SourceText *m_textText = nullptr;
     // The file conversion under way, and the output it writes.
-    FileJob *m_job = nullptr;
+    BackgroundJob *m_job = nullptr;
     QString m_outputPath;
     // The buttons a running file conversion switched off, to switch on again after it.
     std::vector<XPCmdButton *> m_switchedOff;

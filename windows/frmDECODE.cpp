@@ -64,7 +64,7 @@ QString frmDECODE::chooseOutput(const QString &inputPath) {
         modPATH::GetFileName(inputPath), decodedOutputPath));
 }
 
-kavrel::FileJob::Work frmDECODE::fileWork(const QString &inputPath, const QString &outputPath) {
+kavrel::BackgroundJob::Work frmDECODE::fileWork(const QString &inputPath, const QString &outputPath) {
     return [engine = sharedBase64(), inputPath, outputPath](const b64::FileProgress &progress) {
         return engine->DecodeFile(inputPath, outputPath, true, progress);
     };

@@ -58,7 +58,7 @@ QString frmENCODE::chooseOutput(const QString &inputPath) {
                                     QStringLiteral(".b64"), encodedFileName(inputPath));
 }
 
-kavrel::FileJob::Work frmENCODE::fileWork(const QString &inputPath, const QString &outputPath) {
+kavrel::BackgroundJob::Work frmENCODE::fileWork(const QString &inputPath, const QString &outputPath) {
     return [engine = sharedBase64(), inputPath, outputPath](const b64::FileProgress &progress) {
         return engine->EncodeFile(inputPath, outputPath, true, progress);
     };

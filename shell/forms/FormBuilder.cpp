@@ -18,9 +18,7 @@
 #include "ProgramFont.h"
 #include "XPCmdButton.h"
 #include "forms/Controls.h"
-#include "forms/HexView.h"
 #include "forms/LinkLabel.h"
-#include "forms/PictureView.h"
 #include "forms/ProgramButton.h"
 
 namespace kavrel::forms {
@@ -163,7 +161,7 @@ QWidget *makeTextBox(QWidget *parent, const ControlDef &def) {
 }
 
 // The byte views: the table's colours, and hidden, since they stand in for a text box.
-QWidget *makeByteView(QWidget *view, const ControlDef &def) {
+QWidget *makeView(QWidget *view, const ControlDef &def) {
     paintTextBox(view, def);
     view->hide();
     return view;
@@ -188,10 +186,11 @@ QObject *makeControl(QWidget *window, QWidget *parent, const ControlDef &def) {
             return makeLineBox(parent, def);
         case Kind::TextBox:
             return makeTextBox(parent, def);
-        case Kind::HexView:
-            return makeByteView(new HexView(parent), def);
-        case Kind::PictureView:
-            return makeByteView(new PictureView(parent), def);
+        case Kind::View:
+            if (def.make == nullptr) {
+                qFatal("forms: the view %s has no maker", def.name);
+            }
+            return makeView(def.make(parent), def);
     }
     return nullptr;
 }

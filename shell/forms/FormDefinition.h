@@ -51,8 +51,8 @@ enum class Kind {
     OptionButton,   // a radio button; those of one parent form one group
     LineBox,        // a one-line text box without border or length limit (QLineEdit)
     TextBox,        // a multi-line text box without border, with both scroll bars
-    HexView,        // a forms::HexView: bytes in rows of sixteen, hidden until shown
-    PictureView,    // a forms::PictureView: a picture scaled to fit, hidden until shown
+    View,           // a widget the window makes itself (ControlDef::make), coloured as a
+                    // text box and hidden until the window shows it
 };
 
 // System colours as the tables write them (0x80000000 + the colour's index); the forms
@@ -67,15 +67,16 @@ struct ControlDef {
     int left, top;        // twips, within the parent
     int width, height;    // twips
     ColorRef foreColor = 0;
-    bool autoSize = false;            // labels: grow to the text, never wrap
-    const char *parent = nullptr;     // the containing control's name; none: the window
-    const char *picture = nullptr;    // picture boxes: a resource path
-    ColorRef backColor = 0x00FFFFFF;  // picture boxes, option buttons and text boxes
-    bool centred = false;             // labels: every line centred
-    int tab = -1;                     // position in the window's tab order, 0 first
-    bool readOnly = false;            // text boxes: the user cannot type into it
-    bool selected = false;            // option buttons: the one chosen at opening
-    bool enabled = true;              // buttons
+    bool autoSize = false;                        // labels: grow to the text, never wrap
+    const char *parent = nullptr;                 // the containing control's name; none: the window
+    const char *picture = nullptr;                // picture boxes: a resource path
+    ColorRef backColor = 0x00FFFFFF;              // picture boxes, option buttons and text boxes
+    bool centred = false;                         // labels: every line centred
+    int tab = -1;                                 // position in the window's tab order, 0 first
+    bool readOnly = false;                        // text boxes: the user cannot type into it
+    bool selected = false;                        // option buttons: the one chosen at opening
+    bool enabled = true;                          // buttons
+    QWidget *(*make)(QWidget *parent) = nullptr;  // views: makes the widget
 };
 
 struct WindowDef {

@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <QWidget>
 
-#include "BoxEditKeys.h"
+#include "boxes/BoxEditKeys.h"
 
 namespace kavrel::test {
 

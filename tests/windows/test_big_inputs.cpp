@@ -7,12 +7,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
+#include <QLocale>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QTextBlock>
 #include <QTimer>
+#include <QUrl>
 #include <atomic>
 #include <csignal>
+#include <functional>
 #include <thread>
 
 #include "ConversionWindowTest.h"
@@ -21,21 +28,19 @@
 #include "ProgramWindows.h"
 #include "QStringPrinter.h"
 #include "TempDir.h"
-#include "TextPieces.h"
 #include "clsBASE64.h"
 #include "frmDECODE.h"
 #include "frmENCODE.h"
 
 using kavrel::Source;
 using kavrel::stResult;
+using kavrel::stResultBytes;
 using kavrel::test::answerMenu;
 using kavrel::test::answerModal;
 using kavrel::test::click;
 using kavrel::test::readAll;
 
 namespace {
-
-constexpr qsizetype kShown = kavrel::kLongestShownLine;
 
 // One line of Base64, megabytes long, of varied bytes.
 QString longBase64Line(qsizetype bytes) {
@@ -44,15 +49,6 @@ QString longBase64Line(qsizetype bytes) {
         data[i] = static_cast<char>('a' + (i * 7 + i / 26) % 26);
     }
     return clsBASE64().Encode(QString::fromLatin1(data)).remove(QStringLiteral("\r\n"));
-}
-
-// The longest line a box holds.
-qsizetype longestLine(const QPlainTextEdit *box) {
-    qsizetype longest = 0;
-    for (QTextBlock b = box->document()->begin(); b.isValid(); b = b.next()) {
-        longest = std::max<qsizetype>(longest, b.length() - 1);
-    }
-    return longest;
 }
 
 class DecodeBig : public kavrel::test::ConversionWindowTest<frmDECODE> {
@@ -65,125 +61,182 @@ protected:
     EncodeBig() : ConversionWindowTest("optEncode", "txtEnc") {}
 };
 
-// The Url box shows the start of a long line and converts all of it; copying everything
-// copies all of it, and replacing everything replaces all of it.
-TEST_F(DecodeBig, ALongLineInTheUrlBoxShowsItsStartAndConvertsWhole) {
-    const QString line = longBase64Line(3 * 1024 * 1024);
-    putOnClipboard(line);
-    click(button("cmdUrlPaste"));
-    EXPECT_EQ(urlBox()->text(), line.left(kShown));
-    EXPECT_TRUE(window->boxText(Source::Url) == line);
-    EXPECT_FALSE(urlBox()->toolTip().isEmpty()) << "says that it shows a part";
-    click(button("cmdDecode"));
-    EXPECT_EQ(status(), "URL successfully Decoded!");
-    EXPECT_TRUE(stResult == clsBASE64().Decode(line));
+// Which box a case types into.
+struct BoxCase {
+    const char *name;
+    bool url;
+};
+const BoxCase kBoxes[] = {{"Url box", true}, {"Text box", false}};
 
-    // Typing at the start changes the start; the rest stays behind it.
-    urlBox()->setCursorPosition(0);
-    QTest::keyClicks(urlBox(), "QUJD");
-    EXPECT_TRUE(window->boxText(Source::Url) == "QUJD" + line);
+// A text too long to edit in a box is shown as a read-only preview and replaced only
+// whole: select all and a key change nothing, Delete empties it, and undo and redo bring
+// every text back whole; the conversion reads all of it.
+TEST_F(DecodeBig, UndoAndRedoNeverLoseALongText) {
+    const QString line = longBase64Line(300 * 1024);
+    for (const BoxCase &c : kBoxes) {
+        QWidget *box = c.url ? static_cast<QWidget *>(urlBox()) : textBox();
+        const Source source = c.url ? Source::Url : Source::Text;
+        putOnClipboard(line);
+        click(box);
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        ASSERT_TRUE(window->boxText(source) == line) << c.name;
+        EXPECT_TRUE(box->toolTip().contains(QLocale().toString(line.size()))) << c.name;
 
-    QGuiApplication::clipboard()->clear();
-    QTest::keyClick(urlBox(), Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(urlBox(), Qt::Key_C, Qt::ControlModifier);
-    EXPECT_TRUE(clipboardText() == "QUJD" + line);
-    // The context menu's Copy does the same.
-    QGuiApplication::clipboard()->clear();
-    answerMenu(kavrel::BoxEdit::Copy);
-    QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(5, 5),
-                           urlBox()->mapToGlobal(QPoint(5, 5)));
-    QApplication::sendEvent(urlBox(), &menu);
-    EXPECT_TRUE(clipboardText() == "QUJD" + line);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_X);
+        EXPECT_TRUE(window->boxText(source) == line) << c.name << ": nothing typed into it";
+        EXPECT_EQ(beep.beeps, 1) << c.name;
+        QTest::keyClick(box, Qt::Key_Delete);
+        EXPECT_EQ(window->boxText(source), "") << c.name;
+        EXPECT_TRUE(box->toolTip().isEmpty()) << c.name;
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_TRUE(window->boxText(source) == line) << c.name << ": back whole";
+        QTest::keyClick(box, Qt::Key_Y, Qt::ControlModifier);
+        EXPECT_EQ(window->boxText(source), "") << c.name;
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+        ASSERT_TRUE(window->boxText(source) == line) << c.name;
 
-    QTest::keyClick(urlBox(), Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(urlBox(), "YWJjZA==");
-    EXPECT_EQ(window->boxText(Source::Url), "YWJjZA==") << "everything was selected";
-    EXPECT_TRUE(urlBox()->toolTip().isEmpty());
-    click(button("cmdDecode"));
-    EXPECT_EQ(stResult, "abcd");
+        click(button("cmdDecode"));
+        EXPECT_EQ(status(), c.url ? "URL successfully Decoded!" : "TEXT successfully Decoded!");
+        EXPECT_EQ(stResultBytes.size(), line.size() / 4 * 3) << c.name;
+        beep.beeps = 0;
+    }
 }
 
-// Ctrl+V of a long line into a box goes in as the Paste button would put it.
-TEST_F(DecodeBig, CtrlVOfALongLineShowsItsStart) {
-    const QString line = longBase64Line(300 * 1024);
-    putOnClipboard(line);
-    typeUrl("QUJD");
-    urlBox()->setCursorPosition(2);
-    QTest::keyClick(urlBox(), Qt::Key_V, Qt::ControlModifier);
-    EXPECT_TRUE(window->boxText(Source::Url) == "QU" + line + "JD");
-    EXPECT_LE(urlBox()->text().size(), kShown);
+// Undo after typing over a short text with a long paste brings the short text back, and
+// the box edits it again.
+TEST_F(EncodeBig, UndoOfALongPasteBringsBackWhatWasTyped) {
+    typeText("typed\nby hand");
+    putOnClipboard(QString(100'000, u'w'));
+    QTest::keyClick(textBox(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(textBox(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(window->boxText(Source::Text).size(), 100'000);
+    EXPECT_TRUE(textBox()->isReadOnly());
+    QTest::keyClick(textBox(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(window->boxText(Source::Text), "typed\nby hand");
+    EXPECT_FALSE(textBox()->isReadOnly());
+    QTest::keyClicks(textBox(), "!");
+    EXPECT_EQ(window->boxText(Source::Text), "typed\nby hand!");
+}
 
+// A text with CR LF goes in exactly as it was on the clipboard, whichever way: the Paste
+// button, Ctrl+V into an empty box, Ctrl+V over everything, the context menu's Paste.
+TEST_F(EncodeBig, EveryWayOfPastingKeepsTheTextExactly) {
+    const QString text = QStringLiteral("first\r\nsecond\r\n\rthird\n");
+    const QString encoded = clsBASE64().Encode(text);
+    const std::function<void()> ways[] = {
+        [&] { click(button("cmdTextPaste")); },
+        [&] { QTest::keyClick(textBox(), Qt::Key_V, Qt::ControlModifier); },
+        [&] {
+            QTest::keyClicks(textBox(), "something else");
+            QTest::keyClick(textBox(), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(textBox(), Qt::Key_V, Qt::ControlModifier);
+        },
+        [&] {
+            answerMenu(kavrel::BoxEdit::Paste);
+            QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(5, 5),
+                                   textBox()->mapToGlobal(QPoint(5, 5)));
+            QApplication::sendEvent(textBox()->viewport(), &menu);
+        },
+    };
+    int way = 0;
+    for (const auto &paste : ways) {
+        window = std::make_unique<frmENCODE>(&owner);
+        ASSERT_TRUE(kavrel::test::showActive(window.get()));
+        putOnClipboard(text);
+        click(textBox());
+        paste();
+        QTRY_VERIFY(window->boxText(Source::Text) == text);
+        click(button("cmdEncode"));
+        EXPECT_EQ(stResult, encoded) << "way " << way;
+        ++way;
+    }
+}
+
+// What the tooltip says follows the text: its length, after every replacement, and a
+// text that grows too long in the box becomes a preview that says so.
+TEST_F(DecodeBig, TheCountFollowsTheText) {
+    const QString first = longBase64Line(30 * 1024);
+    const QString second = longBase64Line(60 * 1024);
+    putOnClipboard(first);
+    click(button("cmdUrlPaste"));
+    EXPECT_TRUE(urlBox()->toolTip().contains(QLocale().toString(first.size())));
+    putOnClipboard(second);
+    QTest::keyClick(urlBox(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(urlBox()->toolTip().contains(QLocale().toString(second.size())));
+
+    // Two halves that each fit a box make a line too long for it.
+    const QString half = QString(10'000, u'Q');
+    putOnClipboard(half);
     click(textBox());
     QTest::keyClick(textBox(), Qt::Key_V, Qt::ControlModifier);
-    EXPECT_TRUE(window->boxText(Source::Text) == line);
-    EXPECT_LE(longestLine(textBox()), kShown);
+    EXPECT_FALSE(textBox()->isReadOnly());
+    EXPECT_TRUE(textBox()->toolTip().isEmpty());
+    QTest::keyClick(textBox(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(window->boxText(Source::Text) == half + half);
+    EXPECT_TRUE(textBox()->isReadOnly());
+    EXPECT_TRUE(textBox()->toolTip().contains(QLocale().toString(2 * half.size())));
 }
 
-struct TextCase {
-    const char *name;
+// Ctrl+End in a long text reaches its real end, and a selection copies exactly the text
+// between its ends, the part out of sight and the CR LF included.
+TEST_F(EncodeBig, CtrlEndReachesTheRealEndAndSelectionsCopyExactly) {
     QString text;
-};
-
-// Long lines among short ones, with CR LF: the box never holds a line too long to paint
-// quickly, and the result is the one the whole text gives.
-TEST_F(EncodeBig, LongLinesInTheTextBoxConvertExactly) {
-    const QString longLine = QString(2 * 1024 * 1024, u'w') + QStringLiteral("\u00e9\U0001F600");
-    const TextCase cases[] = {
-        {"one long line", longLine},
-        {"short lines, then a long one",
-         QStringLiteral("first\r\nsecond\n") + longLine + "\r\nend"},
-        {"a long line, then short ones", longLine + QStringLiteral("\r\nx\r\ny")},
-        {"a surrogate pair at the cut",
-         QString(kShown - 1, u'a') + QStringLiteral("\U0001F600") + QString(kShown, u'b')},
-    };
-    for (const TextCase &c : cases) {
-        putOnClipboard(c.text);
-        click(button("cmdTextPaste"));
-        QTRY_VERIFY(!textBox()->isReadOnly());
-        EXPECT_LE(longestLine(textBox()), kShown) << c.name;
-        EXPECT_TRUE(window->boxText(Source::Text) == c.text) << c.name;
-        click(button("cmdEncode"));
-        EXPECT_EQ(status(), "TEXT successfully Encoded!") << c.name;
-        EXPECT_TRUE(stResult == clsBASE64().Encode(c.text)) << c.name;
-    }
-    // Edits at the start keep what waits behind; replacing everything replaces it.
-    textBox()->moveCursor(QTextCursor::Start);
-    QTest::keyClicks(textBox(), "new ");
-    const QString edited = window->boxText(Source::Text);
-    EXPECT_TRUE(edited.startsWith("new " + QString(kShown - 1, u'a'))) << "CR LF now as LF";
-    EXPECT_TRUE(edited.endsWith(QString(kShown, u'b')));
-    QTest::keyClick(textBox(), Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(textBox(), Qt::Key_C, Qt::ControlModifier);
-    EXPECT_TRUE(clipboardText() == edited);
-    QTest::keyClick(textBox(), Qt::Key_Delete);
-    EXPECT_EQ(window->boxText(Source::Text), "");
-}
-
-// Ctrl+End while megabytes are still going in ends at the end of all of them.
-TEST_F(EncodeBig, CtrlEndWhileTheBoxFillsGoesToTheRealEnd) {
-    QString text;
-    for (int i = 0; text.size() < 6 * 1024 * 1024; ++i) {
-        text += QStringLiteral("line %1 of many\n").arg(i);
+    for (int i = 0; text.size() < 3 * 1024 * 1024; ++i) {
+        text += QStringLiteral("line %1 of many\r\n").arg(i);
     }
     text += QStringLiteral("the very last line");
     putOnClipboard(text);
     click(button("cmdTextPaste"));
-    ASSERT_TRUE(textBox()->isReadOnly()) << "still filling";
+    ASSERT_TRUE(textBox()->isReadOnly());
     QTest::keyClick(textBox(), Qt::Key_End, Qt::ControlModifier);
-    QTRY_VERIFY_WITH_TIMEOUT(!textBox()->isReadOnly(), 30000);
     const QTextCursor cursor = textBox()->textCursor();
     EXPECT_TRUE(cursor.atEnd());
     EXPECT_EQ(cursor.block().text(), "the very last line");
     EXPECT_TRUE(textBox()->viewport()->rect().contains(textBox()->cursorRect())) << "in sight";
 
-    // Shift+Ctrl+End selects to the real end.
-    putOnClipboard(text);
-    click(button("cmdTextPaste"));
-    ASSERT_TRUE(textBox()->isReadOnly());
-    QTest::keyClick(textBox(), Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
-    QTRY_VERIFY_WITH_TIMEOUT(!textBox()->isReadOnly(), 30000);
-    EXPECT_TRUE(textBox()->textCursor().atEnd());
-    EXPECT_EQ(textBox()->textCursor().selectionStart(), 0);
+    QTest::keyClick(textBox(), Qt::Key_Home, Qt::ShiftModifier);
+    QTest::keyClick(textBox(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(clipboardText(), "the very last line");
+    QTest::keyClick(textBox(), Qt::Key_Up, Qt::ShiftModifier);
+    QTest::keyClick(textBox(), Qt::Key_C, Qt::ControlModifier);
+    const qsizetype lastLine = text.size() - 18;
+    EXPECT_EQ(clipboardText(), text.mid(text.lastIndexOf("\r\n", lastLine - 3) + 2))
+        << "with its CR LF";
+    QTest::keyClick(textBox(), Qt::Key_Home, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(textBox(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(clipboardText() == text) << "everything, the hidden part too";
+}
+
+// Only one file is the window's to take from a drag; folders, several files and
+// addresses are refused everywhere, never put into a box as text.
+TEST_F(EncodeBig, FoldersAndSeveralFilesAreRefused) {
+    kavrel::test::TempDir dir;
+    const QString one = dir.write("one.txt", "1");
+    const QString two = dir.write("two.txt", "2");
+    QDir().mkpath(dir.path("folder"));
+    typeText("kept");
+    const QList<QUrl> refused[] = {
+        {QUrl::fromLocalFile(dir.path("folder"))},
+        {QUrl::fromLocalFile(one), QUrl::fromLocalFile(two)},
+        {QUrl(QStringLiteral("https://example.org/"))},
+    };
+    for (QWidget *target : {textBox()->viewport(), static_cast<QWidget *>(urlBox())}) {
+        for (const QList<QUrl> &urls : refused) {
+            QMimeData mime;
+            mime.setUrls(urls);
+            QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton,
+                                  Qt::NoModifier);
+            QApplication::sendEvent(target, &enter);
+            EXPECT_FALSE(enter.isAccepted());
+            QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(target, &drop);
+            EXPECT_FALSE(drop.isAccepted());
+        }
+    }
+    EXPECT_EQ(window->boxText(Source::Text), "kept");
+    EXPECT_EQ(window->boxText(Source::Url), "");
+    EXPECT_EQ(fileBox()->text(), "");
 }
 
 // Feeds a FIFO until told to stop or until its reader goes: an input that lasts as long
@@ -287,6 +340,57 @@ TEST_F(EncodeBig, AFileConversionLeavesTheWindowFreeAndCloseStopsIt) {
         EXPECT_EQ(readAll(target), "precious");
         EXPECT_EQ(dir.entries(), (QStringList{"endless", "out.b64"})) << "no temporary file";
         window.reset();
+    }
+}
+
+// A conversion stuck in the system (a pipe as input nobody writes to, a pipe as output
+// nobody reads) does not hold up Close: the window goes at once, and what comes later to
+// the pipe finds nothing written after Close.
+TEST_F(EncodeBig, CloseDuringABlockedPipeAnswersAtOnceAndWritesNothingAfter) {
+    for (const bool pipeIsOutput : {false, true}) {
+        window = std::make_unique<frmENCODE>(&owner);
+        ASSERT_TRUE(kavrel::test::showActive(window.get()));
+        kavrel::test::TempDir dir;
+        const QString fifo = dir.path("pipe");
+        ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        const QString input =
+            pipeIsOutput ? dir.write("in.bin", QByteArray(2 * 1024 * 1024, 'q')) : fifo;
+        const QString output = pipeIsOutput ? fifo : dir.write("out.b64", "precious");
+        fileBox()->setText(input);
+        click(option(0));
+        answerModal<QFileDialog>([&](QFileDialog *d) {
+            answerModal<QMessageBox>(
+                [](QMessageBox *box) { click(box->button(QMessageBox::Yes)); });
+            kavrel::test::choose(d, output);
+        });
+        click(button("cmdEncode"));
+        ASSERT_TRUE(window->isConverting());
+        QTest::qWait(100);  // the work is now waiting in the system
+        QElapsedTimer closing;
+        closing.start();
+        click(button("cmdClose"));
+        EXPECT_LT(closing.elapsed(), 1000) << "the old wait was 5 s";
+        EXPECT_FALSE(window->isVisible());
+        window.reset();
+
+        // The other end of the pipe comes after Close.
+        const int other = ::open(QFile::encodeName(fifo).constData(),
+                                 (pipeIsOutput ? O_RDONLY : O_WRONLY) | O_NONBLOCK);
+        if (pipeIsOutput) {
+            ASSERT_GE(other, 0);
+            QTest::qWait(300);
+            char byte = 0;
+            EXPECT_LE(::read(other, &byte, 1), 0) << "nothing written after Close";
+        } else {
+            ASSERT_GE(other, 0) << "the stopped work still waits as the reader";
+            ::close(other);
+            QTest::qWait(300);
+            EXPECT_EQ(readAll(output), "precious");
+        }
+        if (other >= 0) {
+            ::close(other);
+        }
+        QTRY_COMPARE(dir.entries().size(), 2);  // the pipe and the other file: no temporary
     }
 }
 

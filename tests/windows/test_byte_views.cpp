@@ -2,8 +2,13 @@
 // the picture, the keyboard, and Save bytes writing exactly the decoded bytes.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QBuffer>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
 #include <QLabel>
@@ -13,7 +18,6 @@
 #include <QTest>
 #include <memory>
 
-#include "ByteViews.h"
 #include "ConversionWindowTest.h"
 #include "ModalAnswer.h"
 #include "ProgramResult.h"
@@ -22,10 +26,11 @@
 #include "XPCmdButton.h"
 #include "clsBASE64.h"
 #include "forms/Controls.h"
-#include "forms/HexView.h"
-#include "forms/PictureView.h"
 #include "frmDECODE.h"
-#include "frmVIEW.h"
+#include "viewer/ByteViews.h"
+#include "viewer/HexView.h"
+#include "viewer/PictureView.h"
+#include "viewer/frmVIEW.h"
 
 using kavrel::ByteView;
 using kavrel::stResult;
@@ -99,7 +104,7 @@ TEST_F(ByteViews, EachResultGetsTheViewsItCanUse) {
         if (c.picture) {
             click(option(ByteView::Picture));
             EXPECT_EQ(info(), c.pictureInfo) << c.name;
-            const auto *pictureView = control<kavrel::forms::PictureView>("picView");
+            const auto *pictureView = control<kavrel::PictureView>("picView");
             EXPECT_TRUE(pictureView->isVisible()) << c.name;
             EXPECT_EQ(pictureView->image().size(), QSize(3, 2)) << c.name;
             EXPECT_FALSE(control<QPlainTextEdit>("txtView")->isVisible()) << c.name;
@@ -142,7 +147,7 @@ TEST_F(ByteViews, HexRowsAndTheKeyboard) {
     QTest::keyClick(control<QPlainTextEdit>("txtView"), Qt::Key_Tab);
     ASSERT_TRUE(option(ByteView::Text)->hasFocus());
     QTest::keyClick(option(ByteView::Text), Qt::Key_Right);
-    auto *hex = control<kavrel::forms::HexView>("hexView");
+    auto *hex = control<kavrel::HexView>("hexView");
     EXPECT_TRUE(option(ByteView::Hex)->isChecked());
     EXPECT_TRUE(hex->isVisible());
     EXPECT_TRUE(option(ByteView::Hex)->hasFocus()) << "the arrows go on choosing";
@@ -174,19 +179,123 @@ TEST_F(ByteViews, SaveBytesWritesTheDecodedBytes) {
     });
     click(control<XPCmdButton>("cmdSaveBytes"));
     EXPECT_EQ(proposed, "decoded.png");
-    EXPECT_EQ(info(), "Saved as saved.png");
+    QTRY_COMPARE(info(), "Saved as saved.png");
+    EXPECT_EQ(control<XPCmdButton>("cmdSaveBytes")->caption(), "&Save bytes...");
     EXPECT_EQ(kavrel::test::readAll(dir.path("saved.png")), png);
 
-    // A file nobody may write stays as it was, and the line says so.
-    const QString locked = dir.write("locked.bin", "old");
-    QFile::setPermissions(locked, QFileDevice::ReadOwner);
+    // A name that cannot be replaced stays as it was, and the line gives the system's
+    // reason: a file in a read-only folder, or, for root, whom no folder stops, a link
+    // planted by another user in a sticky folder anybody may write to.
+    const QString old = dir.write("old.bin", "old");
+    QString name;
+    if (::geteuid() == 0) {
+        QDir().mkpath(dir.path("shared"));
+        ::chmod(QFile::encodeName(dir.path("shared")).constData(), 01777);
+        name = dir.path("shared/link.bin");
+        ASSERT_TRUE(QFile::link(old, name));
+        ASSERT_EQ(::lchown(QFile::encodeName(name).constData(), 65534, 65534), 0);
+    } else {
+        QDir().mkpath(dir.path("locked"));
+        name = dir.path("locked/link.bin");
+        QFile::copy(old, name);
+        QFile::setPermissions(dir.path("locked"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    }
     answerModal<QFileDialog>([&](QFileDialog *d) {
         answerModal<QMessageBox>([](QMessageBox *box) { click(box->button(QMessageBox::Yes)); });
-        kavrel::test::choose(d, locked);
+        kavrel::test::choose(d, name);
     });
     click(control<XPCmdButton>("cmdSaveBytes"));
-    EXPECT_EQ(info(), "Not saved: locked.bin");
-    EXPECT_EQ(kavrel::test::readAll(locked), "old");
+    QTRY_VERIFY(info().startsWith("Cannot replace link.bin: "));
+    EXPECT_EQ(kavrel::test::readAll(old), "old");
+    QFile::setPermissions(dir.path("locked"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+// Saving onto a pipe nobody reads waits in the system: the window stays free, Cancel (the
+// button meanwhile) and closing the viewer end the wait at once, and nothing is written
+// afterwards when a reader comes.
+TEST_F(ByteViews, SaveBytesOntoAPipeWithoutReaderCanBeCancelledAndClosed) {
+    kavrel::test::TempDir dir;
+    for (const bool closeIt : {false, true}) {
+        const QString fifo = dir.path(closeIt ? "closed.fifo" : "cancelled.fifo");
+        ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        view(QByteArray(3 * 1024 * 1024, 'x'));
+        answerModal<QFileDialog>([&](QFileDialog *d) {
+            answerModal<QMessageBox>(
+                [](QMessageBox *box) { click(box->button(QMessageBox::Yes)); });
+            kavrel::test::choose(d, fifo);
+        });
+        XPCmdButton *save = control<XPCmdButton>("cmdSaveBytes");
+        click(save);
+        EXPECT_EQ(save->caption(), "&Cancel");
+        EXPECT_TRUE(info().startsWith("Saving..."));
+        if (closeIt) {
+            click(control<XPCmdButton>("cmdClose"));
+            EXPECT_FALSE(viewer->isVisible());
+        } else {
+            click(save);
+            EXPECT_EQ(save->caption(), "&Save bytes...");
+            EXPECT_EQ(info(), "Not saved: cancelled.fifo");
+        }
+        // A reader comes after the stop: it meets the end at once, with nothing in it.
+        const int reader = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK);
+        ASSERT_GE(reader, 0);
+        QTest::qWait(200);
+        char byte = 0;
+        EXPECT_LE(::read(reader, &byte, 1), 0) << "nothing written after the stop";
+        ::close(reader);
+    }
+}
+
+// A GIF that promises a picture of that size, with one pixel's data.
+QByteArray gifOfSize(quint16 width, quint16 height) {
+    QByteArray gif("GIF89a");
+    const auto size = [&gif](quint16 w, quint16 h) {
+        for (const quint16 v : {w, h}) {
+            gif += static_cast<char>(v & 0xFF);
+            gif += static_cast<char>(v >> 8);
+        }
+    };
+    size(width, height);
+    gif += QByteArray("\x00\x00\x00\x2c\x00\x00\x00\x00", 8);
+    size(width, height);
+    gif += QByteArray("\x00\x02\x02\x44\x01\x00\x3b", 7);
+    return gif;
+}
+
+// The line says all it has to say, a picture too large to show says why it is not offered,
+// and a picture one pixel thin still shows.
+TEST_F(ByteViews, TheLineIsWholeAndEveryPictureShowsOrSaysWhyNot) {
+    const auto whole = [this] {
+        const QLabel *line = control<QLabel>("lblViewInfo");
+        const QRect needed =
+            line->fontMetrics().boundingRect(line->rect(), Qt::TextWordWrap, line->text());
+        return line->rect().contains(needed);
+    };
+    view(QByteArray(20'000'000, '\x01'));
+    EXPECT_TRUE(whole()) << info().toStdString();
+    click(option(ByteView::Hex));
+    EXPECT_TRUE(whole()) << info().toStdString();
+    EXPECT_EQ(control<QLabel>("lblViewInfo")->toolTip(), "20,000,000 bytes");
+
+    view(gifOfSize(30000, 30000));
+    EXPECT_FALSE(option(ByteView::Picture)->isEnabled());
+    EXPECT_EQ(info(), "GIF, 30000 \u00d7 30000: too large to show");
+    EXPECT_TRUE(whole());
+
+    QImage thin(20000, 1, QImage::Format_RGB32);
+    thin.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(thin.save(&buffer, "PNG"));
+    view(png);
+    click(option(ByteView::Picture));
+    auto *pictureView = control<kavrel::PictureView>("picView");
+    EXPECT_GE(pictureView->pictureRect().height(), 1);
+    const QImage shown = pictureView->grab().toImage();
+    const QPoint middle = pictureView->pictureRect().center();
+    EXPECT_EQ(shown.pixelColor(middle * shown.devicePixelRatio()).red(), 255) << "drawn";
 }
 
 class DecodeKeepsBytes : public kavrel::test::ConversionWindowTest<frmDECODE> {

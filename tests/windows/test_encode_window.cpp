@@ -306,26 +306,29 @@ TEST_F(EncodeWindow, MegabytesOfClipboardTextArePastedAndEncoded) {
     EXPECT_EQ(clsBASE64().Decode(stResult), big);
 }
 
-// A big paste shows at once and fills in; meanwhile nothing typed can get between the
-// pieces, and afterwards the box is an ordinary box again.
-TEST_F(EncodeWindow, MegabytesPastedFillInAndTheBoxIsEditableAfter) {
+// A paste the box can edit goes in whole and at once, editable, with its undo; edits keep
+// the line breaks the paste had.
+TEST_F(EncodeWindow, APastedTextTheBoxCanHoldIsEditableAndKeepsItsLineBreaks) {
     QString big;
     for (int i = 0; i < 40000; ++i) {
         big += QStringLiteral("pasted line %1\r\n").arg(i);
     }
     putOnClipboard(big);
     click(button("cmdTextPaste"));
-    EXPECT_TRUE(textBox()->isReadOnly()) << "still filling";
-    EXPECT_FALSE(textBox()->toPlainText().isEmpty()) << "the start shows at once";
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !textBox()->isReadOnly(); }, 30'000));
+    EXPECT_FALSE(textBox()->isReadOnly());
+    EXPECT_TRUE(textBox()->toolTip().isEmpty());
     EXPECT_EQ(textBox()->toPlainText(), QString(big).replace("\r\n", "\n"));
     EXPECT_EQ(window->boxText(Source::Text), big);
-    EXPECT_FALSE(textBox()->document()->isUndoAvailable());
 
     QTest::keyClick(textBox(), Qt::Key_End, Qt::ControlModifier);
     QTest::keyClicks(textBox(), "typed");
-    EXPECT_TRUE(window->boxText(Source::Text).endsWith("pasted line 39999\ntyped"))
-        << "a changed box gives its own text";
+    EXPECT_EQ(window->boxText(Source::Text), big + "typed");
+    // Removing a line break takes its CR LF whole.
+    QTest::keyClick(textBox(), Qt::Key_Home);
+    QTest::keyClick(textBox(), Qt::Key_Backspace);
+    EXPECT_EQ(window->boxText(Source::Text), big.chopped(2) + "typed");
+    QTest::keyClick(textBox(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(window->boxText(Source::Text), big + "typed");
 }
 
 TEST_F(EncodeWindow, ChoosingASourceResetsTheStatusAndTheResultButNotTheButtons) {

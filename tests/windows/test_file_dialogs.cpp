@@ -21,8 +21,8 @@
 #include "forms/Controls.h"
 #include "frmDECODE.h"
 #include "frmENCODE.h"
-#include "frmVIEW.h"
 #include "modCMDLG.h"
+#include "viewer/frmVIEW.h"
 
 using kavrel::dialogs::centredOrigin;
 using kavrel::forms::control;

@@ -3,7 +3,7 @@
 
 #include <QString>
 
-#include "TextPieces.h"
+#include "viewer/TextPieces.h"
 
 namespace {
 

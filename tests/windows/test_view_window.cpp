@@ -23,7 +23,7 @@
 #include "clsBASE64.h"
 #include "forms/Controls.h"
 #include "frmENCODE.h"
-#include "frmVIEW.h"
+#include "viewer/frmVIEW.h"
 
 using kavrel::stResult;
 using kavrel::forms::control;

@@ -5,7 +5,7 @@
 #include <QPixmap>
 #include <QWidget>
 
-namespace kavrel::forms {
+namespace kavrel {
 
 class PictureView : public QWidget {
 public:
@@ -25,4 +25,4 @@ private:
     QPixmap m_scaled;  // made once per size, not at every paint
 };
 
-}  // namespace kavrel::forms
+}  // namespace kavrel

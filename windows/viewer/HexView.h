@@ -6,7 +6,7 @@
 #include <QAbstractScrollArea>
 #include <QByteArray>
 
-namespace kavrel::forms {
+namespace kavrel {
 
 class HexView : public QAbstractScrollArea {
 public:
@@ -24,6 +24,7 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
@@ -36,4 +37,4 @@ private:
     qreal m_pointSize = 8;  // the window's, the largest the rows get
 };
 
-}  // namespace kavrel::forms
+}  // namespace kavrel

@@ -1,8 +1,8 @@
-#include "forms/PictureView.h"
+#include "PictureView.h"
 
 #include <QPainter>
 
-namespace kavrel::forms {
+namespace kavrel {
 
 PictureView::PictureView(QWidget *parent) : QWidget(parent) {
     setFocusPolicy(Qt::StrongFocus);
@@ -22,6 +22,8 @@ QRect PictureView::pictureRect() const {
     QSize size = m_image.size();
     if (size.width() > width() || size.height() > height()) {
         size.scale(this->size(), Qt::KeepAspectRatio);
+        // A thin picture (a line of pixels) stays at least one pixel thick.
+        size = size.expandedTo(QSize(1, 1));
     }
     return QRect(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size);
 }
@@ -40,7 +42,7 @@ void PictureView::paintEvent(QPaintEvent *) {
     }
     if (m_scaled.size() != target.size()) {
         m_scaled = QPixmap::fromImage(
-            m_image.scaled(target.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+            m_image.scaled(target.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     }
     painter.drawPixmap(target.topLeft(), m_scaled);
     if (hasFocus()) {
@@ -49,4 +51,4 @@ void PictureView::paintEvent(QPaintEvent *) {
     }
 }
 
-}  // namespace kavrel::forms
+}  // namespace kavrel

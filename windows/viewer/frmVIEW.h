@@ -9,7 +9,7 @@
 class QPlainTextEdit;
 
 namespace kavrel {
-class BoxFiller;
+class ViewFiller;
 class ByteViews;
 }  // namespace kavrel
 
@@ -30,14 +30,15 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void Form_QueryUnload() override;
 
 private:
     void Form_Load();
     void copySelection() const;
 
-    QPlainTextEdit *m_view;                 // txtView
-    QString m_text;                         // the result as it was when the window loaded
-    kavrel::BoxFiller *m_filler = nullptr;  // made at the first showing
+    QPlainTextEdit *m_view;                  // txtView
+    QString m_text;                          // the result as it was when the window loaded
+    kavrel::ViewFiller *m_filler = nullptr;  // made at the first showing
     kavrel::ByteViews *m_byteViews = nullptr;
     // Where the box shows a line break the result does not have: very long lines are
     // shown broken, and copied whole.

@@ -1,11 +1,11 @@
-#include "forms/HexView.h"
+#include "HexView.h"
 
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
 
-namespace kavrel::forms {
+namespace kavrel {
 namespace {
 
 constexpr qint64 kRowBytes = 16;
@@ -106,6 +106,15 @@ void HexView::resizeEvent(QResizeEvent *event) {
     updateScrollBars();
 }
 
+// A view given its bytes while hidden lays out its scroll bars only now, at its real size:
+// the bar must be there at once, not after the first click.
+void HexView::showEvent(QShowEvent *event) {
+    QAbstractScrollArea::showEvent(event);
+    fitFont();
+    updateScrollBars();
+    verticalScrollBar()->setVisible(true);
+}
+
 void HexView::paintEvent(QPaintEvent *) {
     QPainter painter(viewport());
     painter.fillRect(viewport()->rect(), palette().color(QPalette::Base));
@@ -150,4 +159,4 @@ void HexView::keyPressEvent(QKeyEvent *event) {
     event->accept();
 }
 
-}  // namespace kavrel::forms
+}  // namespace kavrel

@@ -8,12 +8,14 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-#include "BoxEditKeys.h"
-#include "BoxFiller.h"
 #include "ByteViews.h"
+#include "HexView.h"
+#include "PictureView.h"
 #include "ProgramResult.h"
 #include "TextPieces.h"
+#include "ViewFiller.h"
 #include "XPCmdButton.h"
+#include "boxes/BoxEditKeys.h"
 #include "forms/Controls.h"
 #include "forms/KeyPreview.h"
 
@@ -26,6 +28,14 @@ namespace {
 const forms::WindowDef kWindow{
     .name = "frmVIEW", .caption = "Result Viewer", .backgroundPicture = ":/pictures/window.jpg"};
 
+QWidget *makeHexView(QWidget *parent) {
+    return new HexView(parent);
+}
+
+QWidget *makePictureView(QWidget *parent) {
+    return new PictureView(parent);
+}
+
 // A layout table reads best with each control on its own lines, as written.
 // clang-format off
 const ControlDef kControls[] = {
@@ -34,10 +44,12 @@ const ControlDef kControls[] = {
      .readOnly = true},
     // The views of a decoded result's bytes, in the text box's place, and their chooser;
     // hidden for a result that has no bytes of its own.
-    {.name = "hexView", .kind = Kind::HexView, .caption = "", .left = 90, .top = 90,
-     .width = 7620, .height = 2880, .foreColor = 0x00424242, .backColor = 0x007FC6FF, .tab = 1},
-    {.name = "picView", .kind = Kind::PictureView, .caption = "", .left = 90, .top = 90,
-     .width = 7620, .height = 2880, .foreColor = 0x00424242, .backColor = 0x007FC6FF, .tab = 2},
+    {.name = "hexView", .kind = Kind::View, .caption = "", .left = 90, .top = 90,
+     .width = 7620, .height = 2880, .foreColor = 0x00424242, .backColor = 0x007FC6FF, .tab = 1,
+     .make = makeHexView},
+    {.name = "picView", .kind = Kind::View, .caption = "", .left = 90, .top = 90,
+     .width = 7620, .height = 2880, .foreColor = 0x00424242, .backColor = 0x007FC6FF, .tab = 2,
+     .make = makePictureView},
     {.name = "optView(0)", .kind = Kind::OptionButton, .caption = "&Text", .left = 90,
      .top = 3210, .width = 810, .height = 300, .foreColor = 0x00424242, .backColor = 0x00EFF8FF,
      .tab = 3, .selected = true},
@@ -47,8 +59,8 @@ const ControlDef kControls[] = {
     {.name = "optView(2)", .kind = Kind::OptionButton, .caption = "&Picture", .left = 1740,
      .top = 3210, .width = 990, .height = 300, .foreColor = 0x00424242, .backColor = 0x00EFF8FF,
      .tab = 5},
-    {.name = "lblViewInfo", .kind = Kind::Label, .caption = "", .left = 2790, .top = 3240,
-     .width = 1950, .height = 240, .foreColor = 0x00424242},
+    {.name = "lblViewInfo", .kind = Kind::Label, .caption = "", .left = 2790, .top = 3105,
+     .width = 1950, .height = 510, .foreColor = 0x00424242},
     {.name = "cmdSaveBytes", .kind = Kind::CommandButton, .caption = "&Save bytes...",
      .left = 4830, .top = 3105, .width = 1650, .height = 510, .tab = 6},
     {.name = "cmdClose", .kind = Kind::CommandButton, .caption = "Close", .left = 6615,
@@ -87,7 +99,7 @@ void frmVIEW::showEvent(QShowEvent *event) {
         return;
     }
     m_view->document()->setUndoRedoEnabled(false);  // nothing to undo in a read-only box
-    m_filler = new BoxFiller(m_view);
+    m_filler = new ViewFiller(m_view);
     // A line laid out whole at every paint would stall the window: the box shows long
     // lines broken, and copying takes the breaks out again.
     BrokenLines broken = breakLongLines(m_text);
@@ -127,6 +139,11 @@ bool frmVIEW::eventFilter(QObject *watched, QEvent *event) {
         }
     }
     return OwnedWindow::eventFilter(watched, event);
+}
+
+// A save under way stops and leaves the file as it was; the window does not wait for it.
+void frmVIEW::Form_QueryUnload() {
+    m_byteViews->stopSaving();
 }
 
 bool frmVIEW::isFilled() const {

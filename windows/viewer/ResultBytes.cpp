@@ -27,11 +27,18 @@ PictureKind pictureKind(const QByteArray &bytes) {
     if (std::find(std::begin(kShown), std::end(kShown), format) == std::end(kShown)) {
         return {};
     }
+    const QSize size = reader.size();
+    // Qt refuses pictures past its allocation limit (256 MiB): 4 bytes to the pixel.
+    const qint64 limit = qint64{QImageReader::allocationLimit()} * 1024 * 1024;
+    if (size.isValid() && limit > 0 && qint64{size.width()} * size.height() * 4 > limit) {
+        return {format, QImage(), size, true};
+    }
     QImage image = reader.read();
     if (image.isNull()) {
         return {};
     }
-    return {format, std::move(image)};
+    const QSize read = image.size();
+    return {format, std::move(image), read, false};
 }
 
 }  // namespace kavrel

@@ -4,7 +4,6 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
-#include <QLocale>
 #include <QMenu>
 #include <QString>
 #include <memory>
@@ -12,14 +11,22 @@
 namespace kavrel {
 
 BoxEdit boxEditOf(const QKeyEvent *key) {
-    if (key->matches(QKeySequence::Copy)) {
-        return BoxEdit::Copy;
+    struct Key {
+        QKeySequence::StandardKey key;
+        BoxEdit edit;
+    };
+    static const Key keys[] = {
+        {QKeySequence::Undo, BoxEdit::Undo},   {QKeySequence::Redo, BoxEdit::Redo},
+        {QKeySequence::Cut, BoxEdit::Cut},     {QKeySequence::Copy, BoxEdit::Copy},
+        {QKeySequence::Paste, BoxEdit::Paste}, {QKeySequence::SelectAll, BoxEdit::SelectAll},
+    };
+    for (const Key &k : keys) {
+        if (key->matches(k.key)) {
+            return k.edit;
+        }
     }
-    if (key->matches(QKeySequence::Cut)) {
-        return BoxEdit::Cut;
-    }
-    if (key->matches(QKeySequence::Paste)) {
-        return BoxEdit::Paste;
+    if (key->key() == Qt::Key_Delete && (key->modifiers() & ~Qt::KeypadModifier) == 0) {
+        return BoxEdit::Delete;
     }
     return BoxEdit::None;
 }
@@ -30,9 +37,15 @@ BoxEdit boxEditOf(const QAction *entry) {
         const char *text;  // a one-line box's entry text, before its shortcut
         BoxEdit edit;
     };
-    static const Entry entries[] = {{"edit-copy", "&Copy", BoxEdit::Copy},
-                                    {"edit-cut", "Cu&t", BoxEdit::Cut},
-                                    {"edit-paste", "&Paste", BoxEdit::Paste}};
+    static const Entry entries[] = {
+        {"edit-undo", "&Undo", BoxEdit::Undo},
+        {"edit-redo", "&Redo", BoxEdit::Redo},
+        {"edit-cut", "Cu&t", BoxEdit::Cut},
+        {"edit-copy", "&Copy", BoxEdit::Copy},
+        {"edit-paste", "&Paste", BoxEdit::Paste},
+        {"edit-delete", "Delete", BoxEdit::Delete},
+        {"select-all", "Select All", BoxEdit::SelectAll},
+    };
     for (const Entry &e : entries) {
         // A one-line box names no entry; its entries carry the words it translates.
         if (entry->objectName() == QLatin1String(e.name) ||
@@ -54,12 +67,6 @@ void execBoxMenu(QMenu *menu, QPoint globalPos, const std::function<void(BoxEdit
         }
     }
     menu->exec(globalPos);
-}
-
-QString partShownNote(qsizetype shown, qsizetype whole) {
-    const QLocale locale;
-    return QStringLiteral("Shows the first %1 of %2 characters; all of them are converted.")
-        .arg(locale.toString(shown), locale.toString(whole));
 }
 
 }  // namespace kavrel

@@ -13,10 +13,14 @@ bool readsAsText(const QByteArray &bytes, const QString &text);
 
 struct PictureKind {
     QByteArray format;  // "png", "jpeg", "gif", "bmp" or "webp"; empty: not a picture
-    QImage image;
+    QImage image;       // null for a picture too large to show
+    QSize size;         // as its header gives it
+    bool tooLarge = false;
 };
 
-// The picture the bytes hold, when they are one of those formats and Qt reads all of it.
+// The picture the bytes hold, when they are one of those formats and Qt reads all of it;
+// a picture whose header asks for more memory than Qt gives one picture is named with
+// its size and marked too large, unread.
 PictureKind pictureKind(const QByteArray &bytes);
 
 }  // namespace kavrel

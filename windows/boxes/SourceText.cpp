@@ -1,0 +1,437 @@
+#include "SourceText.h"
+
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTimer>
+
+#include "ShellHelpers.h"
+
+namespace kavrel {
+namespace {
+
+// Replacements undo keeps: each may be a long text, shared with nothing once replaced.
+constexpr std::size_t kUndoSteps = 16;
+// Texts the box removed that its undo may put back.
+constexpr std::size_t kRemovedKept = 64;
+
+// Line breaks as a text box gives them back: LF.
+QString asBoxGives(QStringView text) {
+    QString normal;
+    normal.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\r') {
+            normal += u'\n';
+            if (i + 1 < text.size() && text[i + 1] == u'\n') {
+                ++i;
+            }
+        } else {
+            normal += text[i];
+        }
+    }
+    return normal;
+}
+
+bool isTyping(const QKeyEvent *key) {
+    const QString typed = key->text();
+    return !typed.isEmpty() && typed[0].isPrint() &&
+           (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == 0;
+}
+
+}  // namespace
+
+SourceText::SourceText(QLineEdit *box) : SourceText(box, box, nullptr) {}
+
+SourceText::SourceText(QPlainTextEdit *box) : SourceText(box, nullptr, box) {}
+
+SourceText::SourceText(QWidget *box, QLineEdit *line, QPlainTextEdit *multi)
+    : QObject(box), m_box(box), m_line(line), m_multi(multi) {
+    box->installEventFilter(this);
+    if (m_multi != nullptr) {
+        m_multi->viewport()->installEventFilter(this);
+        connect(m_multi->document(), &QTextDocument::contentsChange, this, &SourceText::boxChanged);
+        m_text = m_multi->toPlainText();
+    } else {
+        connect(m_line, &QLineEdit::textChanged, this, &SourceText::lineChanged);
+        m_text = m_line->text();
+    }
+}
+
+BoxLines SourceText::lines() const {
+    return m_multi != nullptr ? BoxLines::Many : BoxLines::One;
+}
+
+void SourceText::setText(const QString &text) {
+    replace(text, 0);
+}
+
+void SourceText::replace(QString text, qsizetype cursor) {
+    m_undo.push_back(std::move(m_text));
+    if (m_undo.size() > kUndoSteps) {
+        m_undo.erase(m_undo.begin());
+    }
+    m_redo.clear();
+    m_text = std::move(text);
+    show(cursor);
+}
+
+void SourceText::restore(std::vector<QString> &from, std::vector<QString> &to) {
+    if (from.empty()) {
+        return;
+    }
+    to.push_back(std::move(m_text));
+    m_text = std::move(from.back());
+    from.pop_back();
+    show(m_text.size());
+}
+
+// Puts the text into the box: whole where the box can edit it, else its preview. The box's
+// own undo starts afresh either way.
+void SourceText::show(qsizetype cursor) {
+    m_removed.clear();
+    m_held = !fitsBox(m_text);
+    m_showing = true;
+    const QString &shown = m_held ? (m_preview = makePreview(m_text, lines())).shown : m_text;
+    if (m_multi != nullptr) {
+        m_multi->setPlainText(shown);
+        m_multi->setReadOnly(m_held);
+        if (m_held) {
+            // A read-only box would take the keyboard's selection away: Ctrl+End, Shift
+            // and the arrows still select, to copy.
+            m_multi->setTextInteractionFlags(Qt::TextSelectableByMouse |
+                                             Qt::TextSelectableByKeyboard);
+        }
+    } else {
+        m_line->setText(shown);
+        m_line->setReadOnly(m_held);
+    }
+    m_preview = m_held ? m_preview : TextPreview{};
+    m_showing = false;
+    setCursor(m_held ? 0 : positionOf(cursor));
+    const QString note = m_held ? previewNote(m_text.size()) : QString();
+    m_box->setToolTip(note);
+    m_box->setAccessibleDescription(note);
+}
+
+qsizetype SourceText::offsetOf(qsizetype position, bool closesSelection) const {
+    if (m_held) {
+        return previewOffset(m_preview, m_text, position, closesSelection, lines());
+    }
+    return textOffset(m_text, position, lines());
+}
+
+qsizetype SourceText::positionOf(qsizetype offset) const {
+    return boxLength(QStringView(m_text).left(std::clamp<qsizetype>(offset, 0, m_text.size())),
+                     lines());
+}
+
+std::pair<qsizetype, qsizetype> SourceText::selection() const {
+    if (m_multi != nullptr) {
+        const QTextCursor cursor = m_multi->textCursor();
+        return {cursor.selectionStart(), cursor.selectionEnd()};
+    }
+    if (m_line->hasSelectedText()) {
+        const qsizetype start = m_line->selectionStart();
+        return {start, start + m_line->selectedText().size()};
+    }
+    return {m_line->cursorPosition(), m_line->cursorPosition()};
+}
+
+bool SourceText::everythingSelected() const {
+    const auto [start, end] = selection();
+    const qsizetype all =
+        m_multi != nullptr ? m_multi->document()->characterCount() - 1 : m_line->text().size();
+    return start == 0 && end >= all && all > 0;
+}
+
+void SourceText::setCursor(qsizetype position) {
+    if (m_multi != nullptr) {
+        QTextCursor cursor = m_multi->textCursor();
+        cursor.setPosition(static_cast<int>(
+            std::min<qsizetype>(position, m_multi->document()->characterCount() - 1)));
+        m_multi->setTextCursor(cursor);
+        m_multi->ensureCursorVisible();
+    } else {
+        m_line->setCursorPosition(static_cast<int>(position));
+    }
+}
+
+bool SourceText::boxCanUndo() const {
+    return m_multi != nullptr ? m_multi->document()->isUndoAvailable() : m_line->isUndoAvailable();
+}
+
+bool SourceText::boxCanRedo() const {
+    return m_multi != nullptr ? m_multi->document()->isRedoAvailable() : m_line->isRedoAvailable();
+}
+
+// The box's edits, kept in the text exactly: what the box removed goes from the text as
+// it stands there (a CR LF with the one position the box gave it), what it added comes in
+// with the box's line breaks.
+void SourceText::boxChanged(int position, int removed, int added) {
+    if (m_showing || m_held) {
+        return;
+    }
+    const qsizetype start = textOffset(m_text, position, BoxLines::Many);
+    const qsizetype end = textOffset(m_text, qsizetype{position} + removed, BoxLines::Many);
+    QTextCursor cursor(m_multi->document());
+    cursor.setPosition(position);
+    cursor.setPosition(std::min(position + added, m_multi->document()->characterCount() - 1),
+                       QTextCursor::KeepAnchor);
+    QString addedText = cursor.selectedText();
+    addedText.replace(QChar::ParagraphSeparator, u'\n');
+    // A change the box reports over text it left as it was (a format, a redo of the same
+    // characters) keeps that text's own line breaks.
+    if (addedText == asBoxGives(QStringView(m_text).mid(start, end - start))) {
+        return;
+    }
+    // What the box removes it may put back (undo, redo): with the line breaks it had.
+    if (end > start) {
+        m_removed.push_back({start, m_text.mid(start, end - start)});
+        if (m_removed.size() > kRemovedKept) {
+            m_removed.erase(m_removed.begin());
+        }
+    } else if (!m_removed.empty() && m_removed.back().offset == start &&
+               asBoxGives(m_removed.back().text) == addedText) {
+        addedText = std::move(m_removed.back().text);
+        m_removed.pop_back();
+    }
+    m_text.replace(start, end - start, addedText);
+    m_redo.clear();
+    checkFits();
+}
+
+void SourceText::lineChanged(const QString &text) {
+    if (m_showing || m_held) {
+        return;
+    }
+    m_text = text;
+    m_redo.clear();
+    checkFits();
+}
+
+// Typing or dropping can make a text too long to edit in place; it is then shown as a
+// preview, once the box has finished its change.
+void SourceText::checkFits() {
+    if (m_checkQueued || fitsBox(m_text)) {
+        return;
+    }
+    m_checkQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_checkQueued = false;
+        if (!m_held && !fitsBox(m_text)) {
+            show(m_text.size());
+        }
+    });
+}
+
+// Inserts over the text between two offsets, as the box's own edit where the result still
+// fits the box (so that the box's undo takes it back), else as a replacement.
+void SourceText::insertAt(qsizetype start, qsizetype end, const QString &inserted) {
+    QString result = m_text;
+    result.replace(start, end - start, inserted);
+    if (m_held || !fitsBox(result)) {
+        replace(std::move(result), start + inserted.size());
+        return;
+    }
+    const qsizetype from = positionOf(start);
+    const qsizetype to = positionOf(end);
+    m_showing = true;
+    if (m_multi != nullptr) {
+        QTextCursor cursor = m_multi->textCursor();
+        cursor.setPosition(static_cast<int>(from));
+        cursor.setPosition(static_cast<int>(to), QTextCursor::KeepAnchor);
+        cursor.insertText(inserted);
+        m_multi->setTextCursor(cursor);
+        m_multi->ensureCursorVisible();
+    } else {
+        m_line->setSelection(static_cast<int>(from), static_cast<int>(to - from));
+        m_line->insert(inserted);
+    }
+    m_showing = false;
+    m_text = std::move(result);
+    m_redo.clear();
+}
+
+void SourceText::copySelection() const {
+    const auto [start, end] = selection();
+    if (start == end) {
+        return;
+    }
+    const qsizetype from = offsetOf(start, false);
+    QGuiApplication::clipboard()->setText(m_text.mid(from, offsetOf(end, true) - from));
+}
+
+// A preview is removed only whole: a part of it would leave a text nobody sees.
+void SourceText::removeSelection() {
+    const auto [start, end] = selection();
+    if (m_held) {
+        if (everythingSelected()) {
+            replace(QString(), 0);
+        } else {
+            Beep();
+        }
+        return;
+    }
+    if (start != end) {
+        insertAt(offsetOf(start, false), offsetOf(end, true), QString());
+    }
+}
+
+void SourceText::edit(BoxEdit what) {
+    switch (what) {
+        case BoxEdit::Undo:
+            if (!m_held && boxCanUndo()) {
+                m_multi != nullptr ? m_multi->undo() : m_line->undo();
+            } else {
+                restore(m_undo, m_redo);
+            }
+            break;
+        case BoxEdit::Redo:
+            if (!m_held && boxCanRedo()) {
+                m_multi != nullptr ? m_multi->redo() : m_line->redo();
+            } else {
+                restore(m_redo, m_undo);
+            }
+            break;
+        case BoxEdit::Cut:
+            if (m_held && !everythingSelected()) {
+                Beep();
+                break;
+            }
+            copySelection();
+            removeSelection();
+            break;
+        case BoxEdit::Copy:
+            copySelection();
+            break;
+        case BoxEdit::Paste: {
+            const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
+            if (mime == nullptr || !mime->hasText()) {
+                break;
+            }
+            const QString pasted = QGuiApplication::clipboard()->text();
+            // Pasting over a preview replaces the text it stands for.
+            if (m_held) {
+                replace(pasted, pasted.size());
+                break;
+            }
+            const auto [start, end] = selection();
+            insertAt(offsetOf(start, false), offsetOf(end, true), pasted);
+            break;
+        }
+        case BoxEdit::Delete:
+            removeSelection();
+            break;
+        case BoxEdit::SelectAll:
+            m_multi != nullptr ? m_multi->selectAll() : m_line->selectAll();
+            break;
+        case BoxEdit::None:
+            break;
+    }
+}
+
+void SourceText::showMenu(QPoint globalPos) {
+    const auto [start, end] = selection();
+    const bool selected = start != end;
+    const bool removable = selected && (!m_held || everythingSelected());
+    const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
+    struct Entry {
+        const char *name;
+        const char *text;
+        QKeySequence::StandardKey key;
+        BoxEdit edit;
+        bool enabled;
+    };
+    const Entry entries[] = {
+        {"edit-undo", "&Undo", QKeySequence::Undo, BoxEdit::Undo,
+         (!m_held && boxCanUndo()) || !m_undo.empty()},
+        {"edit-redo", "&Redo", QKeySequence::Redo, BoxEdit::Redo,
+         (!m_held && boxCanRedo()) || !m_redo.empty()},
+        {nullptr, nullptr, QKeySequence::UnknownKey, BoxEdit::None, false},
+        {"edit-cut", "Cu&t", QKeySequence::Cut, BoxEdit::Cut, removable},
+        {"edit-copy", "&Copy", QKeySequence::Copy, BoxEdit::Copy, selected},
+        {"edit-paste", "&Paste", QKeySequence::Paste, BoxEdit::Paste,
+         mime != nullptr && mime->hasText()},
+        {"edit-delete", "Delete", QKeySequence::Delete, BoxEdit::Delete, removable},
+        {nullptr, nullptr, QKeySequence::UnknownKey, BoxEdit::None, false},
+        {"select-all", "Select All", QKeySequence::SelectAll, BoxEdit::SelectAll,
+         !m_text.isEmpty()},
+    };
+    QMenu menu(m_box);
+    for (const Entry &e : entries) {
+        if (e.name == nullptr) {
+            menu.addSeparator();
+            continue;
+        }
+        QAction *action = menu.addAction(QCoreApplication::translate("QLineEdit", e.text) + u'\t' +
+                                         QKeySequence(e.key).toString(QKeySequence::NativeText));
+        action->setObjectName(QLatin1String(e.name));
+        action->setEnabled(e.enabled);
+        const BoxEdit what = e.edit;
+        connect(action, &QAction::triggered, this, [this, what] { edit(what); });
+    }
+    menu.exec(globalPos);
+}
+
+bool SourceText::eventFilter(QObject *watched, QEvent *event) {
+    switch (event->type()) {
+        case QEvent::KeyPress: {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            const BoxEdit what = boxEditOf(key);
+            // The box's own: selecting all, and deleting in a text it edits in place.
+            if (what == BoxEdit::SelectAll || (what == BoxEdit::Delete && !m_held)) {
+                break;
+            }
+            if (what != BoxEdit::None) {
+                edit(what);
+                return true;
+            }
+            if (m_held && (key->key() == Qt::Key_Backspace || isTyping(key) ||
+                           key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+                if (key->key() == Qt::Key_Backspace) {
+                    removeSelection();
+                } else {
+                    Beep();  // nothing is typed into a preview
+                }
+                return true;
+            }
+            break;
+        }
+        case QEvent::ContextMenu:
+            showMenu(static_cast<QContextMenuEvent *>(event)->globalPos());
+            return true;
+        case QEvent::Drop: {
+            // A dropped text goes in exactly, as a paste at the drop's place would.
+            auto *drop = static_cast<QDropEvent *>(event);
+            const QMimeData *mime = drop->mimeData();
+            if (mime == nullptr || !mime->hasText() || mime->hasUrls() || m_held) {
+                break;
+            }
+            const QPoint at = drop->position().toPoint();
+            const qsizetype position = m_multi != nullptr
+                                           ? m_multi->cursorForPosition(at).position()
+                                           : m_line->cursorPositionAt(at);
+            const qsizetype offset = offsetOf(position, false);
+            insertAt(offset, offset, mime->text());
+            drop->setDropAction(Qt::CopyAction);
+            drop->accept();
+            m_box->setFocus(Qt::MouseFocusReason);
+            return true;
+        }
+        default:
+            break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace kavrel
