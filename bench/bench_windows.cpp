@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -288,6 +289,89 @@ void encodeLongTextLine(benchmark::State &state) {
     pasteLongLine<frmENCODE>(state, line, "cmdTextPaste", "cmdEncode", "txtEncText");
 }
 
+double cpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// The process's peak memory since the last resetPeak(), from VmHWM.
+double peakGiB() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:")) {
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / (1024.0 * 1024.0);
+        }
+    }
+    return -1;
+}
+
+// Starts the peak afresh at what the process holds now (Linux: clear_refs 5).
+void resetPeak() {
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly)) {
+        refs.write("5");
+    }
+}
+
+// One line of Base64 for KAVREL_BENCH_HUGE_MB megabytes of data (200: 270 MB of text),
+// pasted into the Decode window's Text box, decoded and viewed: paste_cpu_s, decode_cpu_s
+// and decode_mb_s (megabytes of text decoded per second), view_s until the viewer is
+// shown, and peak_gib, the process's peak memory from the paste on, the clipboard's text
+// (540 MB) included.
+void pasteDecodeViewHugeLine(benchmark::State &state) {
+    const char *sizeSetting = std::getenv("KAVREL_BENCH_HUGE_MB");
+    const qsizetype megabytes = sizeSetting != nullptr ? std::atoll(sizeSetting) : 200;
+    QString base64;
+    {
+        QByteArray data(megabytes * 1000 * 1000, '\0');
+        for (qsizetype i = 0; i < data.size(); ++i) {
+            data[i] = static_cast<char>((i * 2654435761U) >> 13);
+        }
+        base64 = QString::fromLatin1(data.toBase64());
+    }
+    QGuiApplication::clipboard()->setText(base64);
+    base64 = QString();
+    for (auto _ : state) {
+        // What the bench made the text from is gone; the clipboard's text stays counted.
+        resetPeak();
+        frmDECODE window(nullptr);
+        if (!showWindow(window, state)) {
+            return;
+        }
+        QElapsedTimer clock;
+        clock.start();
+        double cpu = cpuSeconds();
+        click(control<XPCmdButton>(&window, "cmdTextPaste"));
+        state.counters["paste_cpu_s"] = cpuSeconds() - cpu;
+        const qsizetype length = window.boxText(kavrel::Source::Text).size();
+        cpu = cpuSeconds();
+        click(control<XPCmdButton>(&window, "cmdDecode"));
+        const double decodeCpu = cpuSeconds() - cpu;
+        state.counters["decode_cpu_s"] = decodeCpu;
+        state.counters["decode_mb_s"] = static_cast<double>(length) / 1e6 / decodeCpu;
+        QElapsedTimer viewing;
+        viewing.start();
+        QTimer::singleShot(0, [&state, &viewing] {
+            QWidget *viewer = QApplication::activeModalWidget();
+            if (viewer != nullptr) {
+                if (QTest::qWaitForWindowExposed(viewer)) {
+                    state.counters["view_s"] = secondsSince(viewing);
+                }
+                viewer->close();
+            }
+        });
+        click(control<XPCmdButton>(&window, "cmdView"));
+        state.SetIterationTime(secondsSince(clock));
+        state.counters["peak_gib"] = peakGiB();
+        kavrel::clearResult();
+    }
+}
+
 // A big file (zeros, made sparse, so that making it costs nothing) encoded through the
 // Encode window: first_progress_s until the status line first shows progress beyond 0 %,
 // longest_wait_ms the longest a 10 ms timer waited for the event loop meanwhile (what a
@@ -424,6 +508,7 @@ BENCHMARK(encodeBigFile)->Unit(benchmark::kMillisecond)->Iterations(2)->UseManua
 BENCHMARK(pasteIntoUrlBox)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(encodeThroughWindow)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(decodeThroughWindow)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(pasteDecodeViewHugeLine)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 BENCHMARK(openViewer)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
 int main(int argc, char **argv) {

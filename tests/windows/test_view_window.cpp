@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
@@ -105,6 +106,32 @@ TEST_F(ViewWindow, AResultOfMegabytesArrivesWhole) {
     EXPECT_EQ(box()->toPlainText(), QString(text).replace("\r\n", "\n"));
     EXPECT_EQ(box()->textCursor().position(), 0) << "the reader stays at the top";
     EXPECT_FALSE(box()->document()->isUndoAvailable());
+}
+
+// A result of hundreds of megabytes is not copied into the box: it shows its start and
+// its end and says so, and copying a selection copies exactly what lies between its ends.
+TEST_F(ViewWindow, AHugeResultShowsItsStartAndEndAndCopiesWhole) {
+    viewer.reset();
+    QString text(20 * 1024 * 1024, u'r');
+    text.replace(0, 5, QStringLiteral("first"));
+    text.replace(text.size() - 4, 4, QStringLiteral("last"));
+    stResult = text;
+    viewer = std::make_unique<frmVIEW>(&owner);
+    ASSERT_TRUE(kavrel::test::showActive(viewer.get()));
+    EXPECT_TRUE(viewer->isFilled());
+    EXPECT_TRUE(box()->toPlainText().startsWith("first"));
+    EXPECT_TRUE(box()->toPlainText().endsWith("last"));
+    EXPECT_LT(box()->toPlainText().size(), 64 * 1024);
+    EXPECT_TRUE(box()->toolTip().contains(QLocale().toString(text.size())));
+    QTest::keyClick(box(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(QGuiApplication::clipboard()->text() == text);
+    QTest::keyClick(box(), Qt::Key_End, Qt::ControlModifier);
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(box(), Qt::Key_Left, Qt::ShiftModifier);
+    }
+    QTest::keyClick(box(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "last");
 }
 
 TEST_F(ViewWindow, ClosingWhileItFillsIsHarmless) {

@@ -4,6 +4,7 @@
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -16,6 +17,7 @@
 #include "ViewFiller.h"
 #include "XPCmdButton.h"
 #include "boxes/BoxEditKeys.h"
+#include "boxes/TextPreview.h"
 #include "forms/Controls.h"
 #include "forms/KeyPreview.h"
 
@@ -24,6 +26,9 @@ using forms::ControlDef;
 using forms::Kind;
 
 namespace {
+
+// The longest result the viewer shows whole.
+constexpr qsizetype kLongestViewedText = 16 * 1024 * 1024;
 
 const forms::WindowDef kWindow{
     .name = "frmVIEW", .caption = "Result Viewer", .backgroundPicture = ":/pictures/window.jpg"};
@@ -100,18 +105,40 @@ void frmVIEW::showEvent(QShowEvent *event) {
     }
     m_view->document()->setUndoRedoEnabled(false);  // nothing to undo in a read-only box
     m_filler = new ViewFiller(m_view);
+    m_view->installEventFilter(this);
+    m_view->viewport()->installEventFilter(this);
+    // A result of hundreds of megabytes would take as much again, and more, in the box:
+    // the viewer shows its start and its end, and copies all of it.
+    if (m_text.size() > kLongestViewedText) {
+        m_preview = makePreview(m_text, BoxLines::Many);
+        m_filler->fill(m_preview.shown);
+        const QString note =
+            QStringLiteral(
+                "A result of %1 characters: the viewer shows its start and its end. "
+                "Select all and copy to copy all of it.")
+                .arg(QLocale().toString(m_text.size()));
+        m_view->setToolTip(note);
+        m_view->setAccessibleDescription(note);
+        return;
+    }
     // A line laid out whole at every paint would stall the window: the box shows long
     // lines broken, and copying takes the breaks out again.
     BrokenLines broken = breakLongLines(m_text);
     m_addedBreaks = std::move(broken.added);
-    m_view->installEventFilter(this);
-    m_view->viewport()->installEventFilter(this);
     m_filler->fill(broken.text);
 }
 
 void frmVIEW::copySelection() const {
     const QTextCursor cursor = m_view->textCursor();
     if (!cursor.hasSelection()) {
+        return;
+    }
+    if (!m_preview.shown.isEmpty()) {
+        const qsizetype from =
+            previewOffset(m_preview, m_text, cursor.selectionStart(), false, BoxLines::Many);
+        const qsizetype to =
+            previewOffset(m_preview, m_text, cursor.selectionEnd(), true, BoxLines::Many);
+        QGuiApplication::clipboard()->setText(m_text.mid(from, to - from));
         return;
     }
     QString selected = cursor.selectedText();
@@ -121,7 +148,7 @@ void frmVIEW::copySelection() const {
 }
 
 bool frmVIEW::eventFilter(QObject *watched, QEvent *event) {
-    if (!m_addedBreaks.empty()) {
+    if (!m_addedBreaks.empty() || !m_preview.shown.isEmpty()) {
         if (event->type() == QEvent::KeyPress &&
             boxEditOf(static_cast<QKeyEvent *>(event)) == BoxEdit::Copy) {
             copySelection();

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "boxes/TextPreview.h"
 #include "forms/OwnedWindow.h"
 
 class QPlainTextEdit;
@@ -43,4 +44,6 @@ private:
     // Where the box shows a line break the result does not have: very long lines are
     // shown broken, and copied whole.
     std::vector<qsizetype> m_addedBreaks;
+    // What the box shows of a result too long to show whole.
+    kavrel::TextPreview m_preview;
 };
