@@ -42,6 +42,34 @@ qsizetype pieceLength(QStringView text, qsizetype at) {
     return length;
 }
 
+// The bytes as the system code page reads them, exactly as QString::fromLocal8Bit does, but
+// into one result: fromLocal8Bit builds a second text of the whole size on the way,
+// hundreds of megabytes for a big decoded text. The bytes go in pieces that end after an
+// ASCII byte, which ends a character in UTF-8 and in every ANSI code page alike; only the
+// first piece drops a byte-order mark, as the whole text would.
+QString systemText(QByteArrayView bytes) {
+    constexpr qsizetype kPiece = 1024 * 1024;
+    QStringDecoder first(QStringConverter::System, QStringConverter::Flag::Stateless);
+    QStringDecoder later(QStringConverter::System, QStringConverter::Flag::Stateless |
+                                                       QStringConverter::Flag::ConvertInitialBom);
+    QString text(first.requiredSpace(bytes.size()), Qt::Uninitialized);
+    QChar *end = text.data();
+    for (qsizetype at = 0; at < bytes.size();) {
+        qsizetype cut = std::min(at + kPiece, bytes.size());
+        while (cut < bytes.size() && static_cast<unsigned char>(bytes[cut - 1]) >= 0x80) {
+            ++cut;
+        }
+        end = (at == 0 ? first : later).appendToBuffer(end, bytes.sliced(at, cut - at));
+        at = cut;
+    }
+    text.truncate(end - text.constData());
+    // Characters of several bytes leave room unused; give it back when it is much.
+    if (text.size() < text.capacity() / 2) {
+        text.squeeze();
+    }
+    return text;
+}
+
 // A conversion that ended that way, with nothing to note.
 FileConversion failedConversion(FileOutcome outcome) {
     FileConversion result{FileOutcome::MissingPath, std::nullopt, {}, {}};
@@ -186,7 +214,7 @@ QString clsBASE64::Decode(const QString &stData) {
         // The stream dropped the pad bytes before the bytes become text: in a multi-byte
         // code page the last characters need not be the last bytes.
         bytes.resize(written + static_cast<qsizetype>(outcome.written));
-        QString result = QString::fromLocal8Bit(bytes);
+        QString result = systemText(bytes);
         m_decodedBytes = std::move(bytes);
         m_decSuccess = true;
         explain(true, outcome.total);

@@ -339,6 +339,7 @@ void pasteDecodeViewHugeLine(benchmark::State &state) {
     for (auto _ : state) {
         // What the bench made the text from is gone; the clipboard's text stays counted.
         resetPeak();
+        state.counters["start_gib"] = peakGiB();
         frmDECODE window(nullptr);
         if (!showWindow(window, state)) {
             return;
@@ -348,11 +349,13 @@ void pasteDecodeViewHugeLine(benchmark::State &state) {
         double cpu = cpuSeconds();
         click(control<XPCmdButton>(&window, "cmdTextPaste"));
         state.counters["paste_cpu_s"] = cpuSeconds() - cpu;
+        state.counters["paste_peak_gib"] = peakGiB();
         const qsizetype length = window.boxText(kavrel::Source::Text).size();
         cpu = cpuSeconds();
         click(control<XPCmdButton>(&window, "cmdDecode"));
         const double decodeCpu = cpuSeconds() - cpu;
         state.counters["decode_cpu_s"] = decodeCpu;
+        state.counters["decode_peak_gib"] = peakGiB();
         state.counters["decode_mb_s"] = static_cast<double>(length) / 1e6 / decodeCpu;
         QElapsedTimer viewing;
         viewing.start();

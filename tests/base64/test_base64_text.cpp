@@ -212,3 +212,27 @@ TEST(UnSpan, RemovesCrLfPairsAndOuterSpaces) {
 }
 
 }  // namespace
+
+// The decoded bytes read as text exactly as QString::fromLocal8Bit reads them: a leading
+// byte-order mark dropped, and what the code page cannot read replaced where it stands.
+TEST(Decode, BytesBecomeTextAsTheSystemReadsThem) {
+    const QByteArray cases[] = {
+        QByteArray("\xef\xbb\xbf"
+                   "after a BOM"),
+        QByteArray("\xff\xfe\x80 invalid bytes"),
+        QByteArray("ends inside a character \xe2\x82"),
+        QByteArray("overlong \xc0\xaf and surrogate \xed\xa0\x80"),
+        QByteArray("\xe4\xb8\xad\xe6\x96\x87 several bytes each"),
+        // megabytes of characters of several bytes, with and without ASCII between them,
+        // read in pieces; a byte-order mark inside the text stays
+        QByteArray("\xe4\xb8\xad").repeated(1024 * 1024) + "\xff",
+        QByteArray("\xe4\xb8\xad a\xc3").repeated(400 * 1024) + "\xef\xbb\xbf",
+        QByteArray(1024 * 1024, 'a') + "\xef\xbb\xbf" + QByteArray(10, 'b'),
+    };
+    for (const QByteArray &bytes : cases) {
+        clsBASE64 engine;
+        const QString decoded = engine.Decode(QString::fromLatin1(bytes.toBase64()));
+        EXPECT_TRUE(engine.IsDecSuccess());
+        EXPECT_EQ(decoded, QString::fromLocal8Bit(bytes)) << bytes.toHex().toStdString();
+    }
+}
