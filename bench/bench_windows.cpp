@@ -8,7 +8,9 @@
 // afresh. KAVREL_BENCH_FILE_MIB sets the file's size (2048), TMPDIR its folder.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <QApplication>
 #include <QClipboard>
@@ -454,6 +456,67 @@ void encodeBigFile(benchmark::State &state) {
     state.counters["file_MiB"] = static_cast<double>(mib);
 }
 
+// Close pressed while a file conversion waits in the system for a pipe's other end (as
+// input: nobody writes; as output: nobody reads): close_ms until the window is gone.
+void closeDuringABlockedPipe(benchmark::State &state) {
+    const bool pipeIsOutput = state.range(0) != 0;
+    for (auto _ : state) {
+        QTemporaryDir dir;
+        const QString fifo = dir.filePath("pipe");
+        if (::mkfifo(QFile::encodeName(fifo).constData(), 0600) != 0) {
+            state.SkipWithError("cannot make the pipe");
+            break;
+        }
+        const QString other = dir.filePath(pipeIsOutput ? "in.bin" : "out.b64");
+        {
+            QFile file(other);
+            if (!file.open(QIODevice::WriteOnly) || file.write(QByteArray(1 << 20, 'p')) < 0) {
+                state.SkipWithError("cannot make the file");
+                break;
+            }
+        }
+        QWidget owner;
+        frmENCODE window(&owner);
+        if (!showWindow(window, state)) {
+            break;
+        }
+        control<QWidget>(&window, "txtEncFile")->setProperty("text", pipeIsOutput ? other : fifo);
+        QTimer answer;
+        answer.setInterval(10);
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            QWidget *dialog = QApplication::activeModalWidget();
+            if (dialog == nullptr || !dialog->isVisible()) {
+                return;
+            }
+            if (auto *name = dialog->findChild<QWidget *>("fileNameEdit"); name != nullptr) {
+                name->setFocus();
+                name->setProperty("text", pipeIsOutput ? fifo : other);
+                QTest::keyClick(name, Qt::Key_Return);
+            } else {
+                QTest::keyClick(dialog, Qt::Key_Y, Qt::AltModifier);  // replace: Yes
+            }
+        });
+        answer.start();
+        click(control<XPCmdButton>(&window, "cmdEncode"));
+        (void)QTest::qWaitFor([&] { return window.isConverting(); }, 5000);
+        answer.stop();
+        QTest::qWait(200);  // the work now waits in the system
+        QElapsedTimer clock;
+        clock.start();
+        click(control<XPCmdButton>(&window, "cmdClose"));
+        (void)QTest::qWaitFor([&] { return !window.isVisible(); }, 10'000);
+        state.SetIterationTime(secondsSince(clock));
+        state.counters["close_ms"] = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+        // The other end comes, so that the stopped work ends.
+        const int end = ::open(QFile::encodeName(fifo).constData(),
+                               (pipeIsOutput ? O_RDONLY : O_WRONLY) | O_NONBLOCK);
+        if (end >= 0) {
+            QTest::qWait(100);
+            ::close(end);
+        }
+    }
+}
+
 // A decoded result of 256 MiB of bytes that are not text, in the viewer: opened_s until the
 // viewer is on the screen, hex_s until its hex view is painted, and longest_key_ms the
 // longest a key (Page Down, End, Home, arrows) took to scroll and repaint it.
@@ -512,6 +575,12 @@ BENCHMARK(pasteIntoUrlBox)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRea
 BENCHMARK(encodeThroughWindow)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(decodeThroughWindow)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(pasteDecodeViewHugeLine)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+BENCHMARK(closeDuringABlockedPipe)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseManualTime();
 BENCHMARK(openViewer)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
 int main(int argc, char **argv) {

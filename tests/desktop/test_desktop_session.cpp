@@ -38,11 +38,15 @@ constexpr QPoint kUrlPaste{474, 56};
 constexpr QPoint kTextBox{248, 125};
 constexpr QPoint kConvert{110, 224};
 constexpr QPoint kView{362, 224};
+constexpr QPoint kTextPaste{474, 125};
+constexpr QPoint kHexOption{88, 224};  // the viewer's "Hex"
+constexpr QRect kHexView{6, 6, 508, 192};
 constexpr QPoint kFirstPageWord{40, 20};  // "Base64" at the start of the definition page
 
 const QString kMain = QStringLiteral("Kavrel");
 const QString kEncode = QStringLiteral("Encode (Normal to Base64)");
 const QString kDecode = QStringLiteral("Decode (Base64 to Normal)");
+const QString kViewer = QStringLiteral("Result Viewer");
 
 // Centres agree to a pixel: halves round either way.
 void expectCentredOn(const QRect &inner, const QRect &outer, const char *what) {
@@ -229,6 +233,47 @@ TEST_F(Desktop, AHoveredButtonKeepsItsLookWhenTheFocusRedrawsIt) {
         pause(150);
         EXPECT_EQ(shown(), hovered) << "after " << step + 1 << " Tab presses";
     }
+}
+
+// The hex view, chosen with the mouse, shows its scroll bar at once: it is there beside the
+// rows, and the right edge of the view looks the same before and after a click into it.
+TEST_F(Desktop, TheHexViewShowsItsScrollBarAtOnce) {
+    App app(session->display());
+    const Window main = startMain(app);
+    ASSERT_FALSE(main.id.isEmpty());
+    const Window decode = open(main, kMainDecode, kDecode);
+    ASSERT_FALSE(decode.id.isEmpty());
+    QGuiApplication::clipboard()->setText(
+        QString::fromLatin1(QByteArray(256 * 1024, '\x01').toBase64()));
+    click(decode, kTextPaste);
+    pause(500);
+    click(decode, kConvert);
+    pause(500);
+    const Window viewer = open(decode, kView, kViewer);
+    ASSERT_FALSE(viewer.id.isEmpty());
+    click(viewer, kHexOption);
+    pause(500);
+    const QRect edge(viewer.inner.topLeft() + QPoint(kHexView.right() - 20, kHexView.top()),
+                     QSize(20, kHexView.height()));
+    const auto shown = [&edge] {
+        return QGuiApplication::primaryScreen()
+            ->grabWindow(0, edge.x(), edge.y(), edge.width(), edge.height())
+            .toImage();
+    };
+    const QImage chosen = shown();
+    // The bar's dark edge runs down the strip.
+    int darkColumn = 0;
+    for (int x = 0; x < chosen.width(); ++x) {
+        int dark = 0;
+        for (int y = 0; y < chosen.height(); ++y) {
+            dark += chosen.pixelColor(x, y).lightness() < 100 ? 1 : 0;
+        }
+        darkColumn = std::max(darkColumn, dark);
+    }
+    EXPECT_GT(darkColumn, chosen.height() / 2) << "no scroll bar beside the rows";
+    click(viewer, kHexView.center());
+    pause(500);
+    EXPECT_EQ(shown(), chosen) << "the scroll bar came only with the click";
 }
 
 TEST_F(Desktop, AnythingButASwitchShowsTheMainWindow) {

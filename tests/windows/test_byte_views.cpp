@@ -15,6 +15,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
 #include <memory>
 
@@ -150,6 +151,12 @@ TEST_F(ByteViews, HexRowsAndTheKeyboard) {
     auto *hex = control<kavrel::HexView>("hexView");
     EXPECT_TRUE(option(ByteView::Hex)->isChecked());
     EXPECT_TRUE(hex->isVisible());
+    // Its scroll bar is there at once, inside the view.
+    const QScrollBar *bar = hex->verticalScrollBar();
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_TRUE(hex->rect().contains(bar->mapTo(hex, bar->rect().bottomRight())))
+        << bar->mapTo(hex, QPoint()).x() << "," << bar->mapTo(hex, QPoint()).y() << " "
+        << bar->width() << "x" << bar->height() << " in " << hex->width() << "x" << hex->height();
     EXPECT_TRUE(option(ByteView::Hex)->hasFocus()) << "the arrows go on choosing";
     EXPECT_EQ(info(), "40 bytes");
     EXPECT_EQ(hex->rowCount(), 3);
