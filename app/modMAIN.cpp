@@ -80,6 +80,7 @@ int KavrelMain(int argc, char *argv[]) {
         return 0;
     }
     int qtArgc = 1;
+    QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
     startingWindowSystem = true;
     previousHandler = qInstallMessageHandler(windowSystemStartMessages);
     QApplication app(qtArgc, argv);

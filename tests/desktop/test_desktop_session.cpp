@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QImage>
 #include <QMouseEvent>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
 #include <QWidget>
@@ -39,6 +40,9 @@ constexpr QPoint kTextBox{248, 125};
 constexpr QPoint kConvert{110, 224};
 constexpr QPoint kView{362, 224};
 constexpr QPoint kTextPaste{474, 125};
+constexpr QPoint kUrlOption{45, 57};
+constexpr QPoint kTextOption{45, 87};
+constexpr QRect kStatusLine{63, 177, 370, 16};
 constexpr QPoint kHexOption{88, 224};  // the viewer's "Hex"
 constexpr QRect kHexView{6, 6, 508, 192};
 constexpr QPoint kFirstPageWord{40, 20};  // "Base64" at the start of the definition page
@@ -232,6 +236,67 @@ TEST_F(Desktop, AHoveredButtonKeepsItsLookWhenTheFocusRedrawsIt) {
         keys(main, {QStringLiteral("Tab")});
         pause(150);
         EXPECT_EQ(shown(), hovered) << "after " << step + 1 << " Tab presses";
+    }
+}
+
+// The X windows a window's controls have of their own: none, so that they paint with it.
+int nativeChildren(const Window &window) {
+    const ToolRun run = tool(QStringLiteral("xwininfo"),
+                             {QStringLiteral("-id"), window.id, QStringLiteral("-children")});
+    const QRegularExpression count(QStringLiteral("(\\d+) children?:"));
+    const QRegularExpressionMatch match = count.match(QString::fromUtf8(run.out));
+    return match.hasMatch() ? match.captured(1).toInt() : 0;
+}
+
+// After the viewer, the status line on the screen still shows each new status: its pixels
+// match those it showed for the same status before, and the window's controls have no X
+// windows of their own, in the Encode and the Decode window alike.
+TEST_F(Desktop, TheStatusLineShowsEachStatusAfterTheViewer) {
+    struct Case {
+        QPoint mainButton;
+        QString title;
+        QString typed;
+    };
+    const Case cases[] = {{kMainEncode, kEncode, QStringLiteral("abcd")},
+                          {kMainDecode, kDecode, QStringLiteral("QUJDRA==")}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.title.toStdString());
+        App app(session->display());
+        const Window main = startMain(app);
+        ASSERT_FALSE(main.id.isEmpty());
+        const Window window = open(main, c.mainButton, c.title);
+        ASSERT_FALSE(window.id.isEmpty());
+        const auto status = [&window] {
+            pause(300);
+            return QGuiApplication::primaryScreen()
+                ->grabWindow(0, window.inner.x() + kStatusLine.x(),
+                             window.inner.y() + kStatusLine.y(), kStatusLine.width(),
+                             kStatusLine.height())
+                .toImage();
+        };
+        const QImage waiting = status();
+        click(window, kTextBox);
+        tool(QStringLiteral("xdotool"), {QStringLiteral("type"), c.typed});
+        click(window, kConvert);
+        const QImage converted = status();
+        ASSERT_NE(converted, waiting) << "the conversion's status never showed";
+
+        const Window viewer = open(window, kView, kViewer);
+        ASSERT_FALSE(viewer.id.isEmpty());
+        keys(viewer, {QStringLiteral("Escape")});
+        ASSERT_TRUE(waitUntilGone(kViewer));
+        EXPECT_EQ(status(), converted);
+        EXPECT_EQ(nativeChildren(window), 0);
+        EXPECT_EQ(nativeChildren(main), 0);
+
+        click(window, kUrlOption);
+        EXPECT_EQ(status(), waiting) << "choosing another source";
+        click(window, kTextOption);
+        EXPECT_EQ(status(), waiting);
+        click(window, kConvert);
+        EXPECT_EQ(status(), converted) << "converting again";
+        click(window, kUrlOption);
+        EXPECT_EQ(status(), waiting);
     }
 }
 
