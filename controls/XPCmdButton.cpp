@@ -15,12 +15,14 @@
 #include "ButtonFaces.h"
 #include "ButtonPropertyKeys.h"
 #include "ButtonRegion.h"
+#include "KeyboardCues.h"
 #include "VirtualKeys.h"
 #include "XPCmdButtonAccessible.h"
 
 using namespace kavrel;
 
 XPCmdButton::XPCmdButton(QWidget *parent) : QWidget(parent) {
+    watchKeyboardCues();
     installXPCmdButtonAccessibility();
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -152,7 +154,9 @@ void XPCmdButton::Redraw(int curStat, bool Force) {
 
     const bool hadFocus = m_hasFocus;
     if (m_hasFocus) {
-        m_hasFocus = m_showFocusRect;
+        // Without ShowFocusRect the mark still shows once the keyboard is used in the
+        // window, as the platform shows focus rectangles.
+        m_hasFocus = m_showFocusRect || keyboardCuesShown(this);
     }
     // The hover face keeps its bold caption also when something else redraws it while
     // the mouse is over the button (the focus coming or going, a colour set).

@@ -18,6 +18,7 @@
 #include "ProgramFont.h"
 #include "XPCmdButton.h"
 #include "forms/Controls.h"
+#include "forms/FocusCue.h"
 #include "forms/LinkLabel.h"
 #include "forms/ProgramButton.h"
 
@@ -121,6 +122,9 @@ QWidget *makeOptionButton(QWidget *parent, const ControlDef &def) {
     option->setAutoFillBackground(true);
     option->setGeometry(twipsRect(def));
     option->setChecked(def.selected);
+    if (option->text().isEmpty()) {
+        addFocusCue(option);
+    }
     return option;
 }
 
@@ -139,6 +143,9 @@ QWidget *makeLineBox(QWidget *parent, const ControlDef &def) {
     box->setMaxLength(std::numeric_limits<int>::max());
     box->setReadOnly(def.readOnly);
     paintTextBox(box, def);
+    if (def.readOnly) {
+        addFocusCue(box);  // no caret shows where the focus is
+    }
     return box;
 }
 

@@ -239,6 +239,35 @@ TEST_F(Desktop, AHoveredButtonKeepsItsLookWhenTheFocusRedrawsIt) {
     }
 }
 
+// A window used with the mouse shows no focus mark; from the first Tab the button with the
+// focus shows its dotted mark, as the platform shows focus rectangles.
+TEST_F(Desktop, TheFocusMarkShowsOnceTheKeyboardIsUsed) {
+    App app(session->display());
+    const Window main = startMain(app);
+    ASSERT_FALSE(main.id.isEmpty());
+    const QRect encode(main.inner.topLeft() + kMainEncode - QPoint(93, 15), QSize(186, 30));
+    const auto shown = [&encode] {
+        pause(300);
+        return QGuiApplication::primaryScreen()
+            ->grabWindow(0, encode.x(), encode.y(), encode.width(), encode.height())
+            .toImage();
+    };
+    // Out of the way, so that no hover look gets between.
+    tool(QStringLiteral("xdotool"),
+         {QStringLiteral("mousemove"), QString::number(main.inner.x() + 5),
+          QString::number(main.inner.y() + 5)});
+    const QImage untouched = shown();
+    keys(main, {QStringLiteral("Tab"), QStringLiteral("shift+Tab")});
+    const QImage marked = shown();
+    ASSERT_NE(marked, untouched) << "no mark after Tab";
+    int dots = 0;
+    for (int x = 0; x < marked.width(); ++x) {
+        dots += marked.pixel(x, marked.height() / 2) != untouched.pixel(x, marked.height() / 2);
+    }
+    EXPECT_GE(dots, 1);
+    EXPECT_LE(dots, 2) << "only the mark's sides change on the middle row";
+}
+
 // The X windows a window's controls have of their own: none, so that they paint with it.
 int nativeChildren(const Window &window) {
     const ToolRun run = tool(QStringLiteral("xwininfo"),

@@ -521,3 +521,39 @@ TEST_F(EncodeFiles, AFileDroppedOnTheWindowBecomesTheFileSource) {
 }
 
 }  // namespace
+
+// Focus marks show once the keyboard is used in the window, as the platform shows them:
+// the mouse leaves none, and from the first Tab the buttons, the read-only File box and
+// the option buttons without a caption show a dotted mark while they have the focus.
+TEST_F(EncodeWindow, FocusMarksShowOnceTheKeyboardIsUsed) {
+    XPCmdButton *encode = button("cmdEncode");
+    const QImage unfocused = encode->surface().copy();
+    encode->setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(encode->surface(), unfocused) << "no mark for the mouse";
+    const QImage fileByMouse = [this] {
+        click(fileBox());
+        return fileBox()->grab().toImage();
+    }();
+    const QImage optionByMouse = [this] {
+        option(0)->setFocus(Qt::MouseFocusReason);
+        return option(0)->grab().toImage();
+    }();
+
+    QTest::keyClick(option(0), Qt::Key_Tab);
+    option(0)->setFocus(Qt::BacktabFocusReason);
+    EXPECT_NE(option(0)->grab().toImage(), optionByMouse) << "the first option";
+    fileBox()->setFocus(Qt::TabFocusReason);
+    EXPECT_NE(fileBox()->grab().toImage(), fileByMouse) << "the File box";
+    encode->setFocus(Qt::TabFocusReason);
+    const QImage marked = encode->surface();
+    ASSERT_NE(marked, unfocused) << "the button";
+    // The mark is a dotted rectangle inside the face: the edge stays as it was.
+    EXPECT_EQ(marked.pixel(0, marked.height() / 2), unfocused.pixel(0, unfocused.height() / 2));
+    int changed = 0;
+    for (int x = 0; x < marked.width(); ++x) {
+        changed += marked.pixel(x, marked.height() / 2) != unfocused.pixel(x, marked.height() / 2);
+    }
+    // Its dots take every other pixel: one or two of them on the middle row.
+    EXPECT_GE(changed, 1);
+    EXPECT_LE(changed, 2) << "only the mark's sides change on the middle row";
+}
