@@ -11,8 +11,10 @@ XPCmdButton *XPCmdButtonAccessible::button() const {
 }
 
 QString XPCmdButtonAccessible::text(QAccessible::Text t) const {
+    // A name set for the button says more than its caption ("Paste Url" for "Paste").
     if (t == QAccessible::Name) {
-        return kavrel::withoutMnemonics(button()->caption());
+        const QString named = button()->accessibleName();
+        return named.isEmpty() ? kavrel::withoutMnemonics(button()->caption()) : named;
     }
     if (t == QAccessible::Accelerator && !button()->accessKey().isNull()) {
         return QKeySequence::mnemonic(QStringLiteral("&") + button()->accessKey())
@@ -35,10 +37,22 @@ QStringList XPCmdButtonAccessible::actionNames() const {
 
 void XPCmdButtonAccessible::doAction(const QString &actionName) {
     // Pressing through assistive technology is a click: it reaches the window only while
-    // the button is enabled.
-    if (actionName == pressAction() && button()->isButtonEnabled()) {
-        emit button()->Click();
+    // the button is enabled. It comes from the event loop, after the call has returned:
+    // a click that opens a modal window would otherwise hold the screen reader's call
+    // until that window closes.
+    if (actionName != pressAction() || !button()->isButtonEnabled()) {
+        return;
     }
+    // The button is the call's context: a button gone by then gets no call.
+    XPCmdButton *pressed = button();
+    QMetaObject::invokeMethod(
+        pressed,
+        [pressed] {
+            if (pressed->isButtonEnabled()) {
+                emit pressed->Click();
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 namespace {

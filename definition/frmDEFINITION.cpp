@@ -23,7 +23,7 @@ const forms::WindowDef kWindow{.name = "frmDEFINITION",
 // clang-format off
 const ControlDef kControls[] = {
     {.name = "webDef", .kind = Kind::Browser, .caption = "", .left = 90, .top = 90,
-     .width = 7620, .height = 2880},
+     .width = 7620, .height = 2880, .accessibleName = "Base64 definition"},
     {.name = "cmdClose", .kind = Kind::CommandButton, .caption = "Close", .left = 6615,
      .top = 3105, .width = 1050, .height = 510},
 };

@@ -1,3 +1,5 @@
+#include <QAccessibleWidget>
+#include <QDialog>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -244,7 +246,27 @@ void Label::paintEvent(QPaintEvent *event) {
     drawPlainText(painter, area, alignment(), text());
 }
 
+namespace {
+
+// A program window that is no dialog (the main window) is a frame to assistive
+// technology; Qt would call a plain top-level widget a mere client area ("filler").
+QAccessibleInterface *programWindowAccessible(const QString &, QObject *object) {
+    auto *window = qobject_cast<QWidget *>(object);
+    if (window == nullptr || !window->isWindow() || !isProgramWindow(window) ||
+        qobject_cast<QDialog *>(window) != nullptr) {
+        return nullptr;
+    }
+    return new QAccessibleWidget(window, QAccessible::Window);
+}
+
+}  // namespace
+
 void applyWindowDef(QWidget *window, const WindowDef &def) {
+    static const bool accessible = [] {
+        QAccessible::installFactory(programWindowAccessible);
+        return true;
+    }();
+    static_cast<void>(accessible);
     window->setObjectName(QString::fromUtf8(def.name));
     window->setWindowTitle(QString::fromUtf8(def.caption));
     window->setFont(programFont());
@@ -270,6 +292,15 @@ void buildControls(QWidget *window, std::span<const ControlDef> controls) {
         }
         QObject *made = makeControl(window, parent, def);
         made->setObjectName(QString::fromUtf8(def.name));
+        if (made->isWidgetType()) {
+            auto *widget = static_cast<QWidget *>(made);
+            if (def.accessibleName != nullptr) {
+                widget->setAccessibleName(QString::fromUtf8(def.accessibleName));
+            }
+            if (def.description != nullptr) {
+                widget->setAccessibleDescription(QString::fromUtf8(def.description));
+            }
+        }
         if (def.tab >= 0 && made->isWidgetType()) {
             tabStops.emplace_back(def.tab, static_cast<QWidget *>(made));
         }

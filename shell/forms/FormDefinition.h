@@ -77,6 +77,10 @@ struct ControlDef {
     bool selected = false;                        // option buttons: the one chosen at opening
     bool enabled = true;                          // buttons
     QWidget *(*make)(QWidget *parent) = nullptr;  // views: makes the widget
+    // What assistive technology says of the control, where its caption does not say it
+    // all ("Paste Url" for a button captioned "Paste"), and what it does.
+    const char *accessibleName = nullptr;
+    const char *description = nullptr;
 };
 
 struct WindowDef {

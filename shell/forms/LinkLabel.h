@@ -1,6 +1,9 @@
 // A label that reads as a link: a pointing-hand cursor, clicked() when the left button is
 // pressed and released on it, hovered(true) on every mouse move over it and
 // hovered(false) when the mouse leaves it. Its window connects to it as to a button.
+// Keyboard and screen-reader users reach it too: it takes the focus (with the dotted
+// mark once the keyboard is used), Enter or Space clicks it, and assistive technology
+// sees a link whose action clicks it.
 #pragma once
 
 #include "forms/FormDefinition.h"
@@ -23,6 +26,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     // Whether a left press began a click here; a double click's second press begins none.

@@ -385,11 +385,21 @@ TEST_F(ButtonInput, AssistiveTechnologySeesAPushButton) {
     EXPECT_FALSE(a->state().disabled);
     Recorder r(button);
     ASSERT_NE(a->actionInterface(), nullptr);
+    // The press returns at once; the click follows from the event loop, so that a click
+    // that opens a modal window does not hold the caller.
     a->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    EXPECT_EQ(r.clicks, 1);
+    EXPECT_EQ(r.clicks, 0);
+    QTRY_COMPARE(r.clicks, 1);
     button->setButtonEnabled(false);
     EXPECT_TRUE(a->state().disabled);
     a->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QTest::qWait(20);
+    EXPECT_EQ(r.clicks, 1);
+    // A press whose button was switched off before the click came clicks nothing.
+    button->setButtonEnabled(true);
+    a->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    button->setButtonEnabled(false);
+    QTest::qWait(20);
     EXPECT_EQ(r.clicks, 1);
 }
 

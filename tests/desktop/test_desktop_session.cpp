@@ -215,8 +215,8 @@ TEST_F(Desktop, AButtonHoldsNoPointerGrabWhileItsClickRuns) {
     EXPECT_LT(clock.elapsed(), 1000) << "the other program got its click only after the paste";
 }
 
-// The button under the mouse keeps its whole hover look, bold caption included, while
-// the focus walks through the buttons and redraws them.
+// The button under the mouse keeps its hover look, bold caption included, while the focus
+// walks through the buttons and redraws them.
 TEST_F(Desktop, AHoveredButtonKeepsItsLookWhenTheFocusRedrawsIt) {
     App app(session->display());
     const Window main = startMain(app);
@@ -231,11 +231,16 @@ TEST_F(Desktop, AHoveredButtonKeepsItsLookWhenTheFocusRedrawsIt) {
             ->grabWindow(0, encode.x(), encode.y(), encode.width(), encode.height())
             .toImage();
     };
-    const QImage hovered = shown();
+    // The face and caption inside the dotted focus mark, which the focus adds once the
+    // keyboard is used.
+    const auto face = [](const QImage &button) {
+        return button.copy(button.rect().adjusted(8, 8, -8, -8));
+    };
+    const QImage hovered = face(shown());
     for (int step = 0; step < 7; ++step) {
         keys(main, {QStringLiteral("Tab")});
         pause(150);
-        EXPECT_EQ(shown(), hovered) << "after " << step + 1 << " Tab presses";
+        EXPECT_EQ(face(shown()), hovered) << "after " << step + 1 << " Tab presses";
     }
 }
 

@@ -46,15 +46,15 @@ QWidget *makePictureView(QWidget *parent) {
 const ControlDef kControls[] = {
     {.name = "txtView", .kind = Kind::TextBox, .caption = "", .left = 90, .top = 90,
      .width = 7620, .height = 2880, .foreColor = 0x00424242, .backColor = 0x007FC6FF, .tab = 0,
-     .readOnly = true},
+     .readOnly = true, .accessibleName = "Result"},
     // The views of a decoded result's bytes, in the text box's place, and their chooser;
     // hidden for a result that has no bytes of its own.
     {.name = "hexView", .kind = Kind::View, .caption = "", .left = 90, .top = 90,
      .width = 7620, .height = 2880, .foreColor = 0x00424242, .backColor = 0x007FC6FF, .tab = 1,
-     .make = makeHexView},
+     .make = makeHexView, .accessibleName = "Result in hex"},
     {.name = "picView", .kind = Kind::View, .caption = "", .left = 90, .top = 90,
      .width = 7620, .height = 2880, .foreColor = 0x00424242, .backColor = 0x007FC6FF, .tab = 2,
-     .make = makePictureView},
+     .make = makePictureView, .accessibleName = "Result as a picture"},
     {.name = "optView(0)", .kind = Kind::OptionButton, .caption = "&Text", .left = 90,
      .top = 3210, .width = 810, .height = 300, .foreColor = 0x00424242, .backColor = 0x00EFF8FF,
      .tab = 3, .selected = true},
@@ -65,7 +65,7 @@ const ControlDef kControls[] = {
      .top = 3210, .width = 990, .height = 300, .foreColor = 0x00424242, .backColor = 0x00EFF8FF,
      .tab = 5},
     {.name = "lblViewInfo", .kind = Kind::Label, .caption = "", .left = 2790, .top = 3105,
-     .width = 1950, .height = 510, .foreColor = 0x00424242},
+     .width = 1950, .height = 510, .foreColor = 0x00424242, .accessibleName = "What is shown"},
     {.name = "cmdSaveBytes", .kind = Kind::CommandButton, .caption = "&Save bytes...",
      .left = 4830, .top = 3105, .width = 1650, .height = 510, .tab = 6},
     {.name = "cmdClose", .kind = Kind::CommandButton, .caption = "Close", .left = 6615,
