@@ -2,6 +2,7 @@
 // mouse button, the link colours and addresses, and the keys that close it or do not.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
@@ -338,6 +339,37 @@ TEST_F(AboutWindow, LinksOpenTheirAddressesThroughTheShell) {
         QTest::mouseClick(control(row.link), Qt::RightButton);
         EXPECT_EQ(shell.opened.size(), 1u) << row.link;
     }
+}
+
+// Keyboard and screen-reader users reach the links too: Tab walks them in reading order,
+// Enter and Space open the one with the focus, and assistive technology sees links whose
+// press action opens them once the call has returned.
+TEST_F(AboutWindow, LinksAreReachedByKeyboardAndAssistiveTechnology) {
+    const char *order[] = {"lblUrl",       "lblEmail",     "lblUrlDev(0)", "lblUrlDev(1)",
+                           "lblUrlDev(2)", "lblUrlDev(3)", "lblUrlDev(4)"};
+    window->activateWindow();
+    control(order[0])->setFocus(Qt::TabFocusReason);
+    for (std::size_t i = 1; i < std::size(order); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), control(order[i])) << order[i];
+    }
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+        OpenRecorder shell;
+        QTest::keyClick(control("lblEmail"), key);
+        ASSERT_EQ(shell.opened.size(), 1u) << key;
+        EXPECT_TRUE(shell.opened[0].first.startsWith("mailto:"));
+    }
+    OpenRecorder shell;
+    QAccessibleInterface *link = QAccessible::queryAccessibleInterface(control("lblUrlDev(1)"));
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->role(), QAccessible::Link);
+    EXPECT_EQ(link->text(QAccessible::Name), "clsBASE64 - Base64 engine");
+    EXPECT_TRUE(link->state().focusable);
+    ASSERT_NE(link->actionInterface(), nullptr);
+    link->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(shell.opened.empty()) << "not inside the call";
+    QTRY_COMPARE(shell.opened.size(), 1u);
+    EXPECT_TRUE(shell.opened[0].first.endsWith("components/clsbase64/"));
 }
 
 TEST_F(AboutWindow, DoubleClickOpensOnceAndAReleaseOffTheLinkNotAtAll) {

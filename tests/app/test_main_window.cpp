@@ -2,6 +2,7 @@
 // closing it.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
@@ -121,6 +122,15 @@ TEST_F(MainWindow, ControlsStandWhereTheDefinitionPutsThem) {
     }
     EXPECT_EQ(info()->pos(), QPoint(9, 42));
     EXPECT_FALSE(info()->wordWrap());
+}
+
+// Assistive technology meets the main window as a frame, as it meets the others as
+// dialogs, not as a mere client area.
+TEST_F(MainWindow, IsAFrameToAssistiveTechnology) {
+    QAccessibleInterface *frame = QAccessible::queryAccessibleInterface(window.get());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->role(), QAccessible::Window);
+    EXPECT_EQ(frame->text(QAccessible::Name), "Kavrel");
 }
 
 TEST_F(MainWindow, DescriptionComesFromTheGatheredFields) {

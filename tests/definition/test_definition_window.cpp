@@ -2,6 +2,7 @@
 // from the program's resources, the locked-down browser, the links and the ways out.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QFile>
@@ -138,6 +139,12 @@ TEST_F(DefinitionWindow, StandsAsItsTableSays) {
     EXPECT_TRUE(close->hoverFontBold());
     EXPECT_FALSE(close->hoverResize());
     EXPECT_FALSE(close->showFocusRect());
+}
+
+TEST_F(DefinitionWindow, ThePageHasAName) {
+    QAccessibleInterface *page = QAccessible::queryAccessibleInterface(web());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->text(QAccessible::Name), "Base64 definition");
 }
 
 TEST_F(DefinitionWindow, ShowsThePageFromTheResources) {

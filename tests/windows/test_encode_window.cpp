@@ -3,6 +3,7 @@
 // dialogs and files dropped onto it.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -521,6 +522,28 @@ TEST_F(EncodeFiles, AFileDroppedOnTheWindowBecomesTheFileSource) {
 }
 
 }  // namespace
+
+// Assistive technology tells the two Paste buttons apart, and names every box; the
+// captions stay as they are.
+TEST_F(EncodeWindow, EveryControlHasANameThatSaysWhatItIs) {
+    struct Named {
+        QWidget *control;
+        const char *name;
+    };
+    for (const Named &n :
+         {Named{button("cmdUrlPaste"), "Paste Url"}, Named{button("cmdTextPaste"), "Paste Text"},
+          Named{button("cmdEncode"), "Encode"}, Named{fileBox(), "File"}, Named{urlBox(), "Url"},
+          Named{textBox(), "Text"}}) {
+        QAccessibleInterface *a = QAccessible::queryAccessibleInterface(n.control);
+        ASSERT_NE(a, nullptr) << n.name;
+        EXPECT_EQ(a->text(QAccessible::Name), n.name);
+    }
+    EXPECT_EQ(button("cmdUrlPaste")->caption(), "Paste");
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(button("cmdTextPaste"))
+                     ->text(QAccessible::Description)
+                     .isEmpty());
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(window.get())->role(), QAccessible::Dialog);
+}
 
 // Focus marks show once the keyboard is used in the window, as the platform shows them:
 // the mouse leaves none, and from the first Tab the buttons, the read-only File box and

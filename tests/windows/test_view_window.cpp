@@ -2,6 +2,7 @@
 // and every way of closing it.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -69,6 +70,10 @@ TEST_F(ViewWindow, ShowsTheWholeResultReadOnlyWithTheFocus) {
     QString shown = box()->toPlainText();
     EXPECT_EQ(shown.replace(u'\n', QLatin1String("\r\n")), stResult) << "every line break kept";
     EXPECT_GT(box()->document()->blockCount(), 1000);
+}
+
+TEST_F(ViewWindow, TheResultBoxHasAName) {
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(box())->text(QAccessible::Name), "Result");
 }
 
 TEST_F(ViewWindow, ScrollsBothWaysCannotBeChangedButCopiesASelection) {
