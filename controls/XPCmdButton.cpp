@@ -220,6 +220,7 @@ void XPCmdButton::HoverIt(short &Button, short &Shift, float &X, float &Y) {
             }
             releaseMouse();
             Redraw(0, true);
+            passHoverOn(QPointF(static_cast<double>(X), static_cast<double>(Y)));
         }
     } else if (!m_isHovering) {
         m_isHovering = true;
@@ -229,6 +230,20 @@ void XPCmdButton::HoverIt(short &Button, short &Shift, float &X, float &Y) {
         }
     }
     emit MouseMove(Button, Shift, X, Y);
+}
+
+// The pointer that left this button straight for another one was this button's while it
+// held the mouse, so the other saw no move: it gets this one, and takes its hover look at
+// once rather than at the pointer's next move.
+void XPCmdButton::passHoverOn(QPointF at) {
+    const QPointF global = mapToGlobal(at);
+    auto *next = qobject_cast<XPCmdButton *>(QApplication::widgetAt(global.toPoint()));
+    if (next == nullptr || next == this || !next->isEnabled()) {
+        return;
+    }
+    QMouseEvent move(QEvent::MouseMove, next->mapFromGlobal(global), global, Qt::NoButton,
+                     QGuiApplication::mouseButtons(), QGuiApplication::keyboardModifiers());
+    QApplication::sendEvent(next, &move);
 }
 
 // The hover face with the hover effects in force; the picture keeps the bold caption

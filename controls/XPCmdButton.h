@@ -132,6 +132,7 @@ private:
     void ApplyHoverWidth();
     void RestoreWidth();
     void drawHoverFace();
+    void passHoverOn(QPointF at);
     void stopHovering();
     void grabForHover();
     void releaseHoverGrab();

@@ -377,6 +377,20 @@ TEST_F(ButtonInput, FocusRedrawsTheCurrentState) {
     EXPECT_EQ(button->drawingCount(), drawn + 2);
 }
 
+// The pointer moved straight from one button onto another: the second takes its hover look
+// at once, though the first held the mouse when the pointer arrived.
+TEST_F(ButtonInput, APointerMovedStraightToTheNextButtonHoversIt) {
+    XPCmdButton *next = host.add(20, 60, 186, 30);
+    next->setCaption("&Decode");
+    QTest::mouseMove(button, QPoint(50, 15));
+    ASSERT_TRUE(button->isHovering());
+    QTest::mouseMove(&host.window(), next->geometry().center());
+    EXPECT_FALSE(button->isHovering());
+    EXPECT_TRUE(next->isHovering());
+    EXPECT_EQ(QWidget::mouseGrabber(), next);
+    EXPECT_EQ(next->currentState(), 1) << "the hover face";
+}
+
 TEST_F(ButtonInput, AssistiveTechnologySeesAPushButton) {
     QAccessibleInterface *a = QAccessible::queryAccessibleInterface(button);
     ASSERT_NE(a, nullptr);
