@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -93,6 +95,15 @@ int KavrelMain(int argc, char *argv[]) {
     // Docks and task bars match the windows (class "kavrelapp") to the launcher and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("kavrel"));
     registerProgramFont();
+    // The program keeps no settings, yet Qt's file dialog saves its last folder and history
+    // in the user's configuration ("QtProject.conf"): settings go to a folder of this run's
+    // own instead, gone when the program ends.
+    const QTemporaryDir settings;
+    if (settings.isValid()) {
+        for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat}) {
+            QSettings::setPath(format, QSettings::UserScope, settings.path());
+        }
+    }
     frmMAIN main;
     main.show();
     return QApplication::exec();

@@ -213,6 +213,10 @@ QProcessEnvironment App::environment(const QString &display, const QString &runt
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
     environment.insert(QStringLiteral("HOME"), home);
+    // The user's configuration is under the home folder, as it is for most users.
+    environment.remove(QStringLiteral("XDG_CONFIG_HOME"));
+    environment.remove(QStringLiteral("XDG_CACHE_HOME"));
+    environment.remove(QStringLiteral("XDG_DATA_HOME"));
     return environment;
 }
 

@@ -76,6 +76,7 @@ public:
 
     QProcess &process() { return process_; }
     QString runtimeFolder() const { return runtime_.path(); }
+    QString homeFolder() const { return home_.path(); }
     // Waits for the process to end; its exit status, or -1 when it did not end normally.
     int waitForEnd(int timeoutMs = 10000);
 

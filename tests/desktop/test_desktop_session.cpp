@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
@@ -242,6 +243,32 @@ TEST_F(Desktop, AHoveredButtonKeepsItsLookWhenTheFocusRedrawsIt) {
         pause(150);
         EXPECT_EQ(face(shown()), hovered) << "after " << step + 1 << " Tab presses";
     }
+}
+
+// The program keeps no settings: a file dialog opened and cancelled leaves nothing under
+// the user's home folder (Qt's own dialog would keep its history in QtProject.conf).
+TEST_F(Desktop, NothingIsWrittenUnderTheHomeFolder) {
+    App app(session->display());
+    const Window main = startMain(app);
+    ASSERT_FALSE(main.id.isEmpty());
+    const Window encode = open(main, kMainEncode, kEncode);
+    ASSERT_FALSE(encode.id.isEmpty());
+    const Window dialog = open(encode, kBrowse, QStringLiteral("Select File to Encode..."));
+    ASSERT_FALSE(dialog.id.isEmpty());
+    keys(dialog, {QStringLiteral("Escape")});
+    ASSERT_TRUE(waitUntilGone(QStringLiteral("Select File to Encode...")));
+    keys(encode, {QStringLiteral("alt+F4")});
+    click(encode, QPoint(474, 224));  // Close
+    ASSERT_TRUE(waitUntilGone(kEncode));
+    keys(main, {QStringLiteral("Escape")});
+    EXPECT_EQ(app.waitForEnd(), 0);
+    QStringList written;
+    QDirIterator walk(app.homeFolder(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                      QDirIterator::Subdirectories);
+    while (walk.hasNext()) {
+        written << walk.next();
+    }
+    EXPECT_TRUE(written.isEmpty()) << written.join(u' ').toStdString();
 }
 
 // A window used with the mouse shows no focus mark; from the first Tab the button with the
