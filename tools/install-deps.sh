@@ -23,6 +23,7 @@ test=(
     coreutils time
     g++-mingw-w64-x86-64 wine wine64
     xvfb openbox xdotool x11-utils desktop-file-utils
+    at-spi2-core python3-pyatspi dbus-daemon
     appstream lintian
 )
 
