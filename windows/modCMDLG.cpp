@@ -4,8 +4,11 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QMessageBox>
 #include <QPointer>
+#include <QTreeView>
 
 #include "DialogCentring.h"
 
@@ -45,6 +48,20 @@ QString runDialog(QFileDialog &dialog, const QString &filter, const QString &def
     if (!initialName.isEmpty()) {
         dialog.selectFile(initialName);
     }
+    // The list's Size, Type and Date Modified columns as wide as what they show, the name
+    // taking the rest, and the dialog wide enough for them all, as the platform's own
+    // dialog shows them; Qt's would cut the dates short.
+    if (auto *list = dialog.findChild<QTreeView *>(QStringLiteral("treeView"))) {
+        QHeaderView *header = list->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int column = 1; column < header->count(); ++column) {
+            header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+        }
+    }
+    const QFontMetrics metrics(dialog.font());
+    dialog.resize(std::max(dialog.width(), metrics.averageCharWidth() * 120),
+                  std::max(dialog.height(), metrics.height() * 28));
     if (dialog.exec() != QDialog::Accepted) {
         return QString();
     }

@@ -120,8 +120,8 @@ TEST_F(AboutWindow, ControlsStandWhereTheTablePutsThem) {
     };
     for (const Row &row :
          {Row{"lblCopyright", {9, 192}, kBlack, false}, Row{"lblWeb", {9, 213}, kBlack, false},
-          Row{"lblUrl", {54, 213}, kNormal, true}, Row{"lblMail", {9, 231}, kBlack, false},
-          Row{"lblEmail", {54, 231}, kNormal, true},
+          Row{"lblUrl", {57, 213}, kNormal, true}, Row{"lblMail", {9, 231}, kBlack, false},
+          Row{"lblEmail", {57, 231}, kNormal, true},
           Row{"lblDevelopment", {339, 132}, 0x00FFFFFF, false},
           Row{"lblUrlDev(0)", {339, 159}, kNormal, true},
           Row{"lblUrlDev(1)", {339, 177}, kNormal, true},
@@ -140,6 +140,14 @@ TEST_F(AboutWindow, ControlsStandWhereTheTablePutsThem) {
     }
     EXPECT_EQ(label("lblUrl")->text(), kavrel::product::website());
     EXPECT_EQ(label("lblEmail")->text(), "support@kavrelworks.example");
+}
+
+// In the program's own font, no caption touches the link beside it.
+TEST_F(AboutWindow, NoCaptionTouchesItsLink) {
+    for (const auto &[caption, link] :
+         {std::pair{"lblWeb", "lblUrl"}, std::pair{"lblMail", "lblEmail"}}) {
+        EXPECT_LE(label(caption)->geometry().right() + 2, label(link)->x()) << caption;
+    }
 }
 
 TEST_F(AboutWindow, CreditsAreFortyTwoLinesJoinedByCrLf) {

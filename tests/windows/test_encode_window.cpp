@@ -523,6 +523,14 @@ TEST_F(EncodeFiles, AFileDroppedOnTheWindowBecomesTheFileSource) {
 
 }  // namespace
 
+// In the program's own font, no source's caption touches its option button.
+TEST_F(EncodeWindow, NoCaptionTouchesItsOption) {
+    for (int i = 0; i < 3; ++i) {
+        const QLabel *caption = control<QLabel>(QStringLiteral("lblMisc(%1)").arg(i));
+        EXPECT_LE(caption->geometry().right() + 2, option(i)->x()) << caption->text().toStdString();
+    }
+}
+
 // Assistive technology tells the two Paste buttons apart, and names every box; the
 // captions stay as they are.
 TEST_F(EncodeWindow, EveryControlHasANameThatSaysWhatItIs) {

@@ -5,10 +5,12 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTest>
+#include <QTreeView>
 #include <memory>
 
 #include "DialogCentring.h"
@@ -83,6 +85,46 @@ TEST_F(FileDialogs, OpenReturnsTheChosenFileAlsoWithoutADot) {
               QDir::toNativeSeparators(file));
     EXPECT_EQ(title, "Select File to Encode...");
     EXPECT_TRUE(ownerless);
+}
+
+// The list in its detail view shows every column whole: no date or size cut short, and
+// all of them in sight at the dialog's first size.
+TEST_F(FileDialogs, TheListShowsItsColumnsWhole) {
+    dir.write("a file with a rather long name of its own.b64", "QUJD");
+    std::vector<std::pair<int, int>> cut;  // column, width short of its entries
+    int columns = 0;
+    int room = 0;
+    int rows = 0;
+    answerModal<QFileDialog>([&](QFileDialog *dialog) {
+        auto *list = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
+        if (list != nullptr) {
+            dialog->setViewMode(QFileDialog::Detail);
+            QTest::qWait(300);  // the folder's entries come in from another thread
+            QHeaderView *header = list->header();
+            for (int column = 1; column < header->count(); ++column) {
+                int needed = 0;
+                const QAbstractItemModel *model = list->model();
+                for (int row = 0; row < model->rowCount(list->rootIndex()); ++row) {
+                    const QModelIndex entry = model->index(row, column, list->rootIndex());
+                    const QString shown = model->data(entry).toString();
+                    needed = std::max(needed, list->fontMetrics().horizontalAdvance(shown));
+                }
+                if (needed > header->sectionSize(column)) {
+                    cut.emplace_back(column, needed - header->sectionSize(column));
+                }
+            }
+            columns = header->length();
+            room = list->viewport()->width();
+            rows = list->model()->rowCount(list->rootIndex());
+        }
+        kavrel::test::cancel(dialog);
+    });
+    modCMDLG::ShowOpenDialog("Select File to Decode...", kBase64Files, "*.b64");
+    ASSERT_GT(columns, 0);
+    ASSERT_GT(rows, 0) << "the folder's entries never came";
+    EXPECT_TRUE(cut.empty()) << "column " << cut.front().first << " short by " << cut.front().second
+                             << " px";
+    EXPECT_LE(columns, room);
 }
 
 TEST_F(FileDialogs, OpenRefusesAMissingFileAndCancelGivesNothing) {
