@@ -1,19 +1,25 @@
 #!/usr/bin/env bash
-# How long kavrelapp takes from launch until its main window is mapped on the screen,
-# under a private Xvfb display; prints the median of repeated launches.
-#   bench/startup.sh [runs]        default 15 runs; needs xvfb and x11-utils
+# How long kavrelapp takes from launch until its main window is mapped, beside the
+# plainest Qt window of the same size (tools/startup-reference), launched in turn under a
+# private Xvfb display: the median of each and their ratio.
+#   bench/startup.sh [runs]        default 15 runs of each; needs xvfb and x11-utils
+# It uses ./run.sh's Release build (build-release/), building what it lacks.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 runs=${1:-15}
-app=build/app/kavrelapp
-if [ ! -x "$app" ]; then
-    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-    cmake --build build --target kavrelapp >/dev/null
-fi
-for tool in Xvfb xwininfo; do
-    command -v "$tool" >/dev/null || { echo "needs $tool (apt-get install xvfb x11-utils)" >&2; exit 1; }
+build=build-release
+for tool in Xvfb xwininfo cmake ninja; do
+    command -v "$tool" >/dev/null || {
+        echo "needs $tool: run tools/install-deps.sh test (or apt-get install xvfb x11-utils)" >&2
+        exit 1
+    }
 done
+if [ ! -f "$build/CMakeCache.txt" ]; then
+    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DKAVREL_BUILD_TESTS=OFF -DKAVREL_BUILD_BENCH=OFF >/dev/null
+fi
+cmake --build "$build" --target kavrelapp startup-reference >/dev/null
 
 display=:97
 Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
@@ -24,20 +30,32 @@ trap 'kill "$xvfb" 2>/dev/null; rm -rf "$runtime"' EXIT
 export DISPLAY=$display XDG_RUNTIME_DIR=$runtime
 sleep 1
 
-times=()
-for ((i = 0; i < runs; i++)); do
+# Milliseconds from launch until a window of that title is mapped.
+launch() {
+    local program=$1 title=$2 start end pid
     start=$(date +%s%N)
-    "$app" >/dev/null 2>&1 &
+    "$program" >/dev/null 2>&1 &
     pid=$!
-    until xwininfo -root -tree 2>/dev/null | grep -q '"Kavrel"'; do
-        sleep 0.005
+    until xwininfo -root -tree 2>/dev/null | grep -q "\"$title\""; do
+        sleep 0.002
     done
     end=$(date +%s%N)
     kill "$pid"
     wait "$pid" 2>/dev/null || true
-    times+=($(((end - start) / 1000000)))
+    echo $(((end - start) / 1000000))
+}
+
+median() {
+    sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+kavrel=()
+reference=()
+for ((i = 0; i < runs; i++)); do
+    kavrel+=("$(launch "$build/app/kavrelapp" Kavrel)")
+    reference+=("$(launch "$build/tools/startup-reference" "Kavrel reference")")
 done
-printf '%s\n' "${times[@]}" | sort -n | awk -v runs="$runs" '
-    { v[NR] = $1 }
-    END { printf "kavrelapp main window after %d ms (median of %d launches, min %d, max %d)\n",
-                 (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2, runs, v[1], v[NR] }'
+k=$(printf '%s\n' "${kavrel[@]}" | median)
+r=$(printf '%s\n' "${reference[@]}" | median)
+echo "kavrelapp main window after $k ms, a plain Qt window after $r ms (medians of $runs launches each)"
+awk -v k="$k" -v r="$r" 'BEGIN { printf "ratio %.2f\n", k / r }'
