@@ -32,7 +32,7 @@ constexpr ColorRef kBlack = 0x00000000;
 // clang-format off
 const ControlDef kControls[] = {
     {.name = "picScroll", .kind = Kind::PictureBox, .caption = "", .left = 90, .top = 90,
-     .width = 4815, .height = 2235, .picture = ":/pictures/about-panel.jpg"},
+     .width = 4815, .height = 2235, .backColor = forms::kSeeThrough},
     {.name = "lblScroll", .kind = Kind::Label, .caption = "Credits", .left = 2055, .top = 720,
      .width = 525, .height = 195, .foreColor = kLinkNormal, .parent = "picScroll",
      .centred = true},

@@ -95,7 +95,7 @@ QWidget *makePictureBox(QWidget *parent, const ControlDef &def) {
         palette.setBrush(QPalette::Window, pictureBrush(def.picture));
     }
     box->setPalette(palette);
-    box->setAutoFillBackground(true);
+    box->setAutoFillBackground(def.picture != nullptr || def.backColor != kSeeThrough);
     box->setMouseTracking(true);
     return box;
 }

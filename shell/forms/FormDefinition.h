@@ -59,6 +59,9 @@ enum class Kind {
 // layer takes them from the palette.
 constexpr ColorRef kSystemWindowText = 0x80000008;
 constexpr ColorRef kSystemButtonText = 0x80000012;
+// Picture boxes: no background of their own; the window's picture shows through, joined to
+// the pixel at every scale.
+constexpr ColorRef kSeeThrough = 0xFFFFFFFF;
 
 struct ControlDef {
     const char *name;  // objectName, e.g. "cmdEncode" or "lblUrlDev(2)" for an array

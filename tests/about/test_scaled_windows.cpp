@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QGuiApplication>
 #include <QImage>
+#include <QRectF>
 #include <QScreen>
 #include <QTest>
 #include <QWidget>
@@ -52,18 +53,25 @@ int lastColumnJump(const QImage &image) {
     return jump;
 }
 
-TEST(Scaled, TheCreditsPanelEndsWithoutASeam) {
-    ASSERT_GT(scale(), 1.0) << "run with QT_SCALE_FACTOR";
+// The credits panel has no picture of its own: the window's shows through it, so the
+// panel joins it without a step or seam at any scale. Above the credits, the window looks
+// the same with the panel and without it.
+TEST(Scaled, TheCreditsPanelJoinsTheWindowWithoutASeam) {
     QWidget owner;
     owner.resize(521, 251);
     frmABOUT about(&owner);
     about.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
-    // The panel's picture ends in the orange field; the credits stay out of its last rows.
     QWidget *panel = control<QWidget>(&about, "picScroll");
-    const QImage shown = panel->grab().toImage();
-    EXPECT_EQ(shown.width(), std::lround(321 * scale()));
-    EXPECT_LT(lastRowJump(shown), 24) << "a pale line along the panel's bottom";
+    const QRect aboveTheCredits(panel->x(), panel->y(), panel->width() + 4, 40);
+    const qreal s = about.devicePixelRatio();
+    const QRect device =
+        QRectF(QPointF(aboveTheCredits.topLeft()) * s, QSizeF(aboveTheCredits.size()) * s)
+            .toAlignedRect();
+    const QImage with = about.grab().toImage().copy(device);
+    panel->hide();
+    const QImage without = about.grab().toImage().copy(device);
+    EXPECT_EQ(with, without) << "at " << s;
     EXPECT_LT(lastColumnJump(about.grab().toImage()), 24) << "a seam at the window's right";
 }
 

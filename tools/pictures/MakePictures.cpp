@@ -82,17 +82,11 @@ bool writePictures(const QString &folder, const pictures::Lettering &lettering) 
     // The browser control sits inside this frame, at (6, 6) and 508 x 192.
     const Scene definition{QSize(521, 252), 120, false, field, QRect(5, 5, 510, 194)};
     const Scene page{QSize(515, 192), 115, false, pictures::pageField(), QRect()};
-    // The about box's panel is the upper left of a narrower rendering, so the disc's
-    // edge just shows at its right.
-    const Scene panel{QSize(434, 149), 120, false, field, QRect()};
 
     bool ok = true;
     ok = writeJpeg(folder + "/main.jpg", pictures::drawScene(main, lettering)) && ok;
     ok = writeJpeg(folder + "/window.jpg", pictures::drawScene(window, lettering)) && ok;
     ok = writeJpeg(folder + "/about.jpg", pictures::drawScene(about, lettering)) && ok;
-    ok = writeJpeg(folder + "/about-panel.jpg",
-                   pictures::drawScene(panel, lettering).copy(0, 0, 321, 149)) &&
-         ok;
     ok = writeJpeg(folder + "/definition.jpg", pictures::drawScene(definition, lettering)) && ok;
     ok = writeJpeg(folder + "/page-bg.jpg", pictures::drawScene(page, lettering)) && ok;
     return ok;
