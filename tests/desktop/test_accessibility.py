@@ -83,10 +83,14 @@ def press(control):
 class Accessibility(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.display = ":%d" % (200 + os.getpid() % 500)
-        cls.server = subprocess.Popen(["Xvfb", cls.display, "-screen", "0", "1280x1024x24"],
-                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        time.sleep(1)
+        # The X server picks a display nobody holds and writes its number when ready.
+        read_end, write_end = os.pipe()
+        cls.server = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        with os.fdopen(read_end) as ready:
+            cls.display = ":" + ready.readline().strip()
         cls.home = tempfile.mkdtemp()
         cls.runtime = tempfile.mkdtemp()
         os.chmod(cls.runtime, 0o700)
