@@ -27,7 +27,9 @@ fi
 
 # Everything not listed is switched off; tabletevent because Debian's source leaves out
 # wintab.h, and INPUT_opengl=no because FEATURE_opengl=OFF alone keeps dynamicgl, which
-# the windows platform plugin then fails to compile.
+# the windows platform plugin then fails to compile. Without Direct2D, Gui leaves out the
+# DirectWrite 3 font database that the windows plugin would still link: directwrite3 goes
+# too (the plugin then uses its GDI and FreeType font databases).
 options=(
     -DCMAKE_BUILD_TYPE=Release
     -DBUILD_SHARED_LIBS=ON
@@ -46,6 +48,7 @@ options=(
     -DINPUT_opengl=no
     -DFEATURE_vulkan=OFF
     -DFEATURE_direct2d=OFF
+    -DFEATURE_directwrite3=OFF
     -DFEATURE_tabletevent=OFF
     -DFEATURE_system_zlib=OFF
     -DFEATURE_system_png=OFF
