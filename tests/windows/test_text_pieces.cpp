@@ -54,25 +54,6 @@ TEST(TextPieces, PiecesJoinToTheWholeText) {
 
 namespace {
 
-struct ShownCase {
-    QString text;
-    qsizetype longest, shown;
-    const char *why;
-};
-
-TEST(TextPieces, ABoxShowsUpToTheFirstTooLongLine) {
-    const ShownCase cases[] = {
-        {"abc\ndef", 3, 7, "no line too long"},
-        {"abcd\nef", 3, 3, "the first line is cut"},
-        {"ab\r\ncdefgh\nij", 3, 7, "after CR LF, into the long line"},
-        {QStringLiteral("a\U0001F600b"), 2, 1, "not between a surrogate pair"},
-        {"", 3, 0, "nothing"},
-    };
-    for (const ShownCase &c : cases) {
-        EXPECT_EQ(kavrel::shownLength(c.text, c.longest), c.shown) << c.why;
-    }
-}
-
 struct BreakCase {
     QString text;
     QString shown;

@@ -100,8 +100,9 @@ void SourceText::restore(std::vector<QString> &from, std::vector<QString> &to) {
 void SourceText::show(qsizetype cursor) {
     m_removed.clear();
     m_held = !fitsBox(m_text);
+    m_preview = m_held ? makePreview(m_text, lines()) : TextPreview{};
+    const QString &shown = m_held ? m_preview.shown : m_text;
     m_showing = true;
-    const QString &shown = m_held ? (m_preview = makePreview(m_text, lines())).shown : m_text;
     if (m_multi != nullptr) {
         m_multi->setPlainText(shown);
         m_multi->setReadOnly(m_held);
@@ -115,7 +116,6 @@ void SourceText::show(qsizetype cursor) {
         m_line->setText(shown);
         m_line->setReadOnly(m_held);
     }
-    m_preview = m_held ? m_preview : TextPreview{};
     m_showing = false;
     setCursor(m_held ? 0 : positionOf(cursor));
     const QString note = m_held ? previewNote(m_text.size()) : QString();

@@ -30,7 +30,7 @@ bool fitsBox(QStringView text) {
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (isBreak(text[i])) {
             lineStart = i + 1;
-        } else if (i - lineStart >= kLongestEditableLine) {
+        } else if (i - lineStart >= kLongestBoxLine) {
             return false;
         }
     }

@@ -8,8 +8,9 @@
 
 namespace kavrel {
 
-// The longest line a box edits in place: longer ones cost noticeable time at every paint.
-inline constexpr qsizetype kLongestEditableLine = 16 * 1024;
+// The longest line a box is given: longer ones cost noticeable time at every paint. The
+// source boxes edit no longer line in place; the viewer breaks longer ones.
+inline constexpr qsizetype kLongestBoxLine = 16 * 1024;
 // The longest text a box edits in place.
 inline constexpr qsizetype kLongestEditableText = 1024 * 1024;
 // About how much of its start and of its end a preview shows.

@@ -26,22 +26,6 @@ qsizetype keepPairs(const QString &text, qsizetype at) {
 
 }  // namespace
 
-qsizetype shownLength(const QString &text, qsizetype longestLine) {
-    longestLine = std::max<qsizetype>(longestLine, 2);
-    qsizetype lineStart = 0;
-    while (lineStart < text.size()) {
-        qsizetype lineEnd = text.indexOf(u'\n', lineStart);
-        if (lineEnd < 0) {
-            lineEnd = text.size();
-        }
-        if (lineEnd - lineStart > longestLine) {
-            return keepPairs(text, lineStart + longestLine);
-        }
-        lineStart = lineEnd + 1;
-    }
-    return text.size();
-}
-
 BrokenLines breakLongLines(const QString &text, qsizetype longestLine) {
     longestLine = std::max<qsizetype>(longestLine, 2);
     BrokenLines broken;

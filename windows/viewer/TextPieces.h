@@ -7,20 +7,14 @@
 #include <QString>
 #include <vector>
 
-namespace kavrel {
+#include "boxes/TextPreview.h"
 
-// The longest line a box is given: longer ones cost noticeable time at every paint.
-inline constexpr qsizetype kLongestShownLine = 16 * 1024;
+namespace kavrel {
 
 // Where the piece that starts at `from` ends (exclusive): after the last LF within
 // `maxLength` characters, or after the first LF beyond them when there is none within,
 // or at the end of the text.
 qsizetype nextPieceEnd(const QString &text, qsizetype from, qsizetype maxLength);
-
-// How much of the text an editable box shows: all of it when no line is longer than
-// `longestLine`, otherwise everything before the first such line and `longestLine`
-// characters of it (one less where that would part a surrogate pair).
-qsizetype shownLength(const QString &text, qsizetype longestLine = kLongestShownLine);
 
 // A text for a read-only box with every line longer than `longestLine` broken into lines
 // of that length by added LFs. `added` holds where the added LFs stand as a text box
@@ -29,7 +23,7 @@ struct BrokenLines {
     QString text;
     std::vector<qsizetype> added;
 };
-BrokenLines breakLongLines(const QString &text, qsizetype longestLine = kLongestShownLine);
+BrokenLines breakLongLines(const QString &text, qsizetype longestLine = kLongestBoxLine);
 
 // A selection's text as the box gives it (line breaks as LF), starting at box position
 // `from`, without the LFs breakLongLines added.
