@@ -75,6 +75,13 @@ void pause(int ms) {
     QTest::qWait(ms);
 }
 
+// What the screen shows in that area, in screen coordinates.
+QImage shownAt(const QRect &area) {
+    return QGuiApplication::primaryScreen()
+        ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+        .toImage();
+}
+
 class Desktop : public ::testing::Test {
 protected:
     // Starts kavrelapp and waits for its main window.
@@ -227,11 +234,7 @@ TEST_F(Desktop, AHoveredButtonKeepsItsLookWhenTheFocusRedrawsIt) {
          {QStringLiteral("mousemove"), QString::number(encode.center().x()),
           QString::number(encode.center().y())});
     pause(300);
-    const auto shown = [&encode] {
-        return QGuiApplication::primaryScreen()
-            ->grabWindow(0, encode.x(), encode.y(), encode.width(), encode.height())
-            .toImage();
-    };
+    const auto shown = [&encode] { return shownAt(encode); };
     // The face and caption inside the dotted focus mark, which the focus adds once the
     // keyboard is used.
     const auto face = [](const QImage &button) {
@@ -280,9 +283,7 @@ TEST_F(Desktop, TheFocusMarkShowsOnceTheKeyboardIsUsed) {
     const QRect encode(main.inner.topLeft() + kMainEncode - QPoint(93, 15), QSize(186, 30));
     const auto shown = [&encode] {
         pause(300);
-        return QGuiApplication::primaryScreen()
-            ->grabWindow(0, encode.x(), encode.y(), encode.width(), encode.height())
-            .toImage();
+        return shownAt(encode);
     };
     // Out of the way, so that no hover look gets between.
     tool(QStringLiteral("xdotool"),
@@ -329,11 +330,7 @@ TEST_F(Desktop, TheStatusLineShowsEachStatusAfterTheViewer) {
         ASSERT_FALSE(window.id.isEmpty());
         const auto status = [&window] {
             pause(300);
-            return QGuiApplication::primaryScreen()
-                ->grabWindow(0, window.inner.x() + kStatusLine.x(),
-                             window.inner.y() + kStatusLine.y(), kStatusLine.width(),
-                             kStatusLine.height())
-                .toImage();
+            return shownAt(kStatusLine.translated(window.inner.topLeft()));
         };
         const QImage waiting = status();
         click(window, kTextBox);
@@ -381,11 +378,7 @@ TEST_F(Desktop, TheHexViewShowsItsScrollBarAtOnce) {
     pause(500);
     const QRect edge(viewer.inner.topLeft() + QPoint(kHexView.right() - 20, kHexView.top()),
                      QSize(20, kHexView.height()));
-    const auto shown = [&edge] {
-        return QGuiApplication::primaryScreen()
-            ->grabWindow(0, edge.x(), edge.y(), edge.width(), edge.height())
-            .toImage();
-    };
+    const auto shown = [&edge] { return shownAt(edge); };
     const QImage chosen = shown();
     // The bar's dark edge runs down the strip.
     int darkColumn = 0;
