@@ -1,14 +1,18 @@
 #include "WindowDriver.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 #include <memory>
+
+#include "ModalAnswer.h"
 
 namespace kavrel::test {
 
@@ -65,6 +69,13 @@ void answerMenu(BoxEdit edit) {
         menu->close();
     });
     poll->start(10);
+}
+
+void chooseReplacing(const QString &path) {
+    answerModal<QFileDialog>([path](QFileDialog *dialog) {
+        answerModal<QMessageBox>([](QMessageBox *box) { click(box->button(QMessageBox::Yes)); });
+        choose(dialog, path);
+    });
 }
 
 }  // namespace kavrel::test

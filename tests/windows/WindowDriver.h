@@ -22,6 +22,10 @@ void choose(QFileDialog *dialog, const QString &path);
 // Presses Escape in the file dialog.
 void cancel(QFileDialog *dialog);
 
+// Answers the next file dialog with that path, and the question whether to replace the
+// file with Yes.
+void chooseReplacing(const QString &path);
+
 // Picks the entry for that clipboard edit in the next context menu that opens.
 void answerMenu(BoxEdit edit);
 

@@ -300,11 +300,7 @@ TEST_F(EncodeBig, AFileConversionLeavesTheWindowFreeAndCloseStopsIt) {
         FifoFeeder feeder(dir.path("endless"));
         fileBox()->setText(dir.path("endless"));
         click(option(0));
-        answerModal<QFileDialog>([&](QFileDialog *d) {
-            answerModal<QMessageBox>(
-                [](QMessageBox *box) { click(box->button(QMessageBox::Yes)); });
-            kavrel::test::choose(d, target);
-        });
+        kavrel::test::chooseReplacing(target);
         click(button("cmdEncode"));
         ASSERT_TRUE(window->isConverting());
         int ticks = 0;
@@ -358,11 +354,7 @@ TEST_F(EncodeBig, CloseDuringABlockedPipeAnswersAtOnceAndWritesNothingAfter) {
         const QString output = pipeIsOutput ? fifo : dir.write("out.b64", "precious");
         fileBox()->setText(input);
         click(option(0));
-        answerModal<QFileDialog>([&](QFileDialog *d) {
-            answerModal<QMessageBox>(
-                [](QMessageBox *box) { click(box->button(QMessageBox::Yes)); });
-            kavrel::test::choose(d, output);
-        });
+        kavrel::test::chooseReplacing(output);
         click(button("cmdEncode"));
         ASSERT_TRUE(window->isConverting());
         QTest::qWait(100);  // the work is now waiting in the system

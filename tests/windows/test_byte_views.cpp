@@ -207,10 +207,7 @@ TEST_F(ByteViews, SaveBytesWritesTheDecodedBytes) {
         QFile::copy(old, name);
         QFile::setPermissions(dir.path("locked"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     }
-    answerModal<QFileDialog>([&](QFileDialog *d) {
-        answerModal<QMessageBox>([](QMessageBox *box) { click(box->button(QMessageBox::Yes)); });
-        kavrel::test::choose(d, name);
-    });
+    kavrel::test::chooseReplacing(name);
     click(control<XPCmdButton>("cmdSaveBytes"));
     QTRY_VERIFY(info().startsWith("Cannot replace link.bin: "));
     EXPECT_EQ(kavrel::test::readAll(old), "old");
@@ -227,11 +224,7 @@ TEST_F(ByteViews, SaveBytesOntoAPipeWithoutReaderCanBeCancelledAndClosed) {
         const QString fifo = dir.path(closeIt ? "closed.fifo" : "cancelled.fifo");
         ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
         view(QByteArray(3 * 1024 * 1024, 'x'));
-        answerModal<QFileDialog>([&](QFileDialog *d) {
-            answerModal<QMessageBox>(
-                [](QMessageBox *box) { click(box->button(QMessageBox::Yes)); });
-            kavrel::test::choose(d, fifo);
-        });
+        kavrel::test::chooseReplacing(fifo);
         XPCmdButton *save = control<XPCmdButton>("cmdSaveBytes");
         click(save);
         EXPECT_EQ(save->caption(), "&Cancel");

@@ -488,10 +488,7 @@ TEST_F(EncodeFiles, AnUnwritableTargetStaysAsItWas) {
     browse(dir.write("in.bin", "data"));
     const QString target = dir.write("locked.b64", "old");
     QFile::setPermissions(target, QFileDevice::ReadOwner);
-    answerModal<QFileDialog>([&](QFileDialog *d) {
-        answerModal<QMessageBox>([](QMessageBox *box) { click(box->button(QMessageBox::Yes)); });
-        kavrel::test::choose(d, target);
-    });
+    kavrel::test::chooseReplacing(target);
     click(button("cmdEncode"));
     finishConversion();
     EXPECT_EQ(status(), "FILE Encoding failed!");
