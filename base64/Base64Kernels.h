@@ -19,6 +19,8 @@ struct DecodeRun {
     std::size_t read = 0;     // characters consumed, line breaks included
     std::size_t written = 0;  // bytes decoded: 3 for every 4 characters that are not breaks
     LineBreaks breaks;        // the line breaks among the characters read
+    std::size_t lineStart =
+        0;  // where the last line begins: just after the last break read, 0 without one
 };
 
 // Decodes from the start of a group of four for as long as the text is whole groups of

@@ -2,6 +2,7 @@
 #include <bit>
 #include <cstring>
 
+#include "Base64Codec.h"
 #include "Base64Kernels.h"
 #include "Base64Tables.h"
 #include "DecodeLinesLoop.h"
@@ -65,19 +66,26 @@ struct PortableBlock {
 }  // namespace
 
 void encodeLinesPortable(const std::uint8_t *src, std::size_t lines, char *dst) {
-    for (std::size_t line = 0; line < lines; ++line, src += 54, dst += 74) {
-        // Eight steps of six bytes each read eight bytes inside the line ...
-        for (int step = 0; step < 8; ++step) {
-            const std::uint64_t v = loadBigEndian64(src + 6 * step);
-            storeTwoGroups(dst + 8 * step, static_cast<std::uint32_t>(v >> 40),
+    // Each step reads eight bytes and encodes the first six, two groups of three.
+    constexpr std::size_t kStepBytes = 6;
+    constexpr std::size_t kStepChars = 8;
+    constexpr std::size_t kSteps = kLineBytes / kStepBytes;  // 9
+    constexpr std::size_t kLastStep = kLineBytes - 8;        // the line's last eight bytes
+    for (std::size_t line = 0; line < lines; ++line, src += kLineBytes, dst += kLineTotal) {
+        // The first steps read eight bytes inside the line ...
+        for (std::size_t step = 0; step + 1 < kSteps; ++step) {
+            const std::uint64_t v = loadBigEndian64(src + kStepBytes * step);
+            storeTwoGroups(dst + kStepChars * step, static_cast<std::uint32_t>(v >> 40),
                            static_cast<std::uint32_t>(v >> 16) & 0xFFFFFF);
         }
-        // ... and the ninth reads the line's last eight bytes, so nothing past it.
-        const std::uint64_t v = loadBigEndian64(src + 46);
-        storeTwoGroups(dst + 64, static_cast<std::uint32_t>(v >> 24) & 0xFFFFFF,
+        // ... and the last reads the line's last eight bytes, so nothing past it, and
+        // encodes the six at their end.
+        const std::uint64_t v = loadBigEndian64(src + kLastStep);
+        storeTwoGroups(dst + kStepChars * (kSteps - 1),
+                       static_cast<std::uint32_t>(v >> 24) & 0xFFFFFF,
                        static_cast<std::uint32_t>(v) & 0xFFFFFF);
-        dst[72] = '\r';
-        dst[73] = '\n';
+        dst[kLineChars] = '\r';
+        dst[kLineChars + 1] = '\n';
     }
 }
 

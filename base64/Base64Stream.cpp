@@ -37,22 +37,25 @@ std::size_t EncodeStream::finish(char *out) {
     return written;
 }
 
-// The characters the kernel stopped at, one at a time: line breaks are counted, the rest
-// join the unfinished group, "=" also counts for the pad. Locals instead of members in
-// the loop: the stores to out could alias them and force a reload after each one.
+// The characters the kernel stopped at, one at a time: line breaks (and blanks, where
+// they are skipped) pass, the rest join the unfinished group, "=" also counts for the pad.
+// Locals instead of members in the loop: the stores to out could alias them and force a
+// reload after each one.
+template <bool Checked>
 std::uint8_t *DecodeStream::takeCharacters(const char *in, std::size_t from, std::size_t to,
                                            std::uint8_t *out) {
-    LineBreaks breaks;
-    bool plain = seen_.plain;
+    std::size_t passed = 0;
     int pad = pad_;
     bool lastWasPad = lastWasPad_;
     std::size_t groupLength = groupLength_;
     std::uint32_t groupBits = groupBits_;
     for (std::size_t at = from; at < to; ++at) {
         const auto c = static_cast<unsigned char>(in[at]);
-        if (c == '\r' || c == '\n') {
-            ++(c == '\r' ? breaks.crs : breaks.lfs);
-            breaks.pairs += c == '\n' && at > 0 && in[at - 1] == '\r';
+        if constexpr (Checked) {
+            check_.character(c);
+        }
+        if (c == '\r' || c == '\n' || (skipBlanks_ && (c == ' ' || c == '\t'))) {
+            ++passed;
             continue;
         }
         if (c == '=') {
@@ -60,7 +63,6 @@ std::uint8_t *DecodeStream::takeCharacters(const char *in, std::size_t from, std
             pad = std::max(pad, lastWasPad ? 2 : 1);
         }
         lastWasPad = c == '=';
-        plain = plain && tables::kInAlphabet[c];
         // Outside the alphabet a character is zero bits.
         groupBits = groupBits << 6 | tables::kSextet[c];
         if (++groupLength == 4) {
@@ -72,9 +74,7 @@ std::uint8_t *DecodeStream::takeCharacters(const char *in, std::size_t from, std
             groupBits = 0;
         }
     }
-    seen_.breaks += breaks;
-    seen_.plain = plain;
-    textLength_ += (to - from) - breaks.characters();
+    textLength_ += (to - from) - passed;
     pad_ = pad;
     lastWasPad_ = lastWasPad;
     groupLength_ = groupLength;
@@ -82,8 +82,8 @@ std::uint8_t *DecodeStream::takeCharacters(const char *in, std::size_t from, std
     return out;
 }
 
-std::size_t DecodeStream::feed(const char *in, std::size_t n, std::uint8_t *out) {
-    seen_ = Seen{};
+template <bool Checked>
+std::size_t DecodeStream::feedWith(const char *in, std::size_t n, std::uint8_t *out) {
     std::memcpy(out, held_.data(), heldLength_);
     std::uint8_t *next = out + heldLength_;
     // Where the kernel gets little done, as in a text full of other characters, calling it
@@ -98,14 +98,16 @@ std::size_t DecodeStream::feed(const char *in, std::size_t n, std::uint8_t *out)
             if (characters > 0) {
                 lastWasPad_ = false;
             }
+            if constexpr (Checked) {
+                check_.plainRun(in + at, run.read, run.breaks, run.lineStart);
+            }
             textLength_ += characters;
-            seen_.breaks += run.breaks;
             at += run.read;
             next += run.written;
             singly = run.read < kSinglyAfterAShortRun ? kSinglyAfterAShortRun : 1;
         }
         const std::size_t stop = std::min(n, at + singly);
-        next = takeCharacters(in, at, stop, next);
+        next = takeCharacters<Checked>(in, at, stop, next);
         at = stop;
     }
     const auto produced = static_cast<std::size_t>(next - out);
@@ -116,11 +118,20 @@ std::size_t DecodeStream::feed(const char *in, std::size_t n, std::uint8_t *out)
     return produced - heldLength_;
 }
 
+std::size_t DecodeStream::feed(const char *in, std::size_t n, std::uint8_t *out) {
+    return feedWith<true>(in, n, out);
+}
+
+std::size_t DecodeStream::feedUnchecked(const char *in, std::size_t n, std::uint8_t *out) {
+    return feedWith<false>(in, n, out);
+}
+
 DecodeStream::Outcome DecodeStream::finish(std::uint8_t *out) {
     const bool decoded = textLength_ > 0 && textLength_ % 4 == 0;
     if (!decoded) {
         return {false, 0, 0};
     }
+    check_.setDroppedBytes(pad_);
     // A decoded text is at least one group of three bytes, so both held bytes are there.
     const auto keep = heldLength_ - static_cast<std::size_t>(pad_);
     std::memcpy(out, held_.data(), keep);

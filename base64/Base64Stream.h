@@ -8,7 +8,7 @@
 
 #include "Base64Codec.h"
 #include "Base64Kernels.h"
-#include "LineBreaks.h"
+#include "DecodeCheck.h"
 
 namespace kavrel::b64 {
 
@@ -35,12 +35,14 @@ private:
 
 // Decodes text that may hold line breaks anywhere, in one pass per piece: the kernel runs
 // over whole groups and the line breaks between them, and the few characters it stops at
-// ("=", others outside the alphabet, breaks inside a group) are taken one at a time.
+// ("=", others outside the alphabet, breaks inside a group) are taken one at a time. The
+// same pass tells its check what it meets, for the explanation of the result.
 // Success and the number of pad bytes depend on the whole text, so the last two decoded
 // bytes are held back until finish.
 class DecodeStream {
 public:
-    explicit DecodeStream(const Kernels &kernels = activeKernels()) : kernels_(&kernels) {}
+    explicit DecodeStream(const Kernels &kernels = activeKernels(), CheckRules rules = {})
+        : kernels_(&kernels), skipBlanks_(rules.skipBlanks), check_(rules) {}
 
     // Room one feed of n characters needs at out: the bytes it can write and the kernel's
     // scratch after them.
@@ -50,16 +52,15 @@ public:
     static constexpr std::size_t kMaxFinishOutput = 2;
 
     std::size_t feed(const char *in, std::size_t n, std::uint8_t *out);
+    // The same, without telling the check: for bytes whose characters the caller tells it
+    // itself (a text's characters beyond ASCII), or that the user did not write.
+    std::size_t feedUnchecked(const char *in, std::size_t n, std::uint8_t *out);
 
-    // What the last feed saw: whether all its characters were alphabet characters and
-    // line breaks, and its line breaks.
-    struct Seen {
-        bool plain = true;
-        LineBreaks breaks;
-    };
-    const Seen &lastFeed() const { return seen_; }
+    // What the characters fed so far hold, and where.
+    const DecodeCheck &check() const { return check_; }
+    DecodeCheck &check() { return check_; }
 
-    // Characters fed so far, line breaks not counted.
+    // Characters fed so far, line breaks (and skipped blanks) not counted.
     std::uint64_t textLength() const { return textLength_; }
 
     struct Outcome {
@@ -70,11 +71,15 @@ public:
     Outcome finish(std::uint8_t *out);
 
 private:
+    template <bool Checked>
+    std::size_t feedWith(const char *in, std::size_t n, std::uint8_t *out);
+    template <bool Checked>
     std::uint8_t *takeCharacters(const char *in, std::size_t from, std::size_t to,
                                  std::uint8_t *out);
 
     const Kernels *kernels_;
-    Seen seen_;
+    bool skipBlanks_;
+    DecodeCheck check_;
     std::size_t groupLength_ = 0;   // characters of the unfinished group
     std::uint32_t groupBits_ = 0;   // their six bits each
     std::uint64_t textLength_ = 0;  // characters seen, line breaks not counted

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -36,25 +37,29 @@ inline constexpr std::array<std::uint16_t, 4096> kPairs = [] {
     return t;
 }();
 
-// Whether a byte is one of the 64 alphabet characters.
-inline constexpr std::array<bool, 256> kInAlphabet = [] {
+// The URL-safe alphabet (RFC 4648 section 5): the same, with "-" and "_" in place of "+"
+// and "/".
+inline constexpr std::array<char, 64> kUrlAlphabet = [] {
+    std::array<char, 64> a{};
+    for (std::size_t i = 0; i < 64; ++i) {
+        a[i] = kAlphabet[i];
+    }
+    a[62] = '-';
+    a[63] = '_';
+    return a;
+}();
+
+// Whether a byte is one of the 64 characters of an alphabet.
+constexpr std::array<bool, 256> membership(std::string_view alphabet) {
     std::array<bool, 256> t{};
-    for (const char c : std::string_view(kAlphabet)) {
+    for (const char c : alphabet) {
         t[static_cast<unsigned char>(c)] = true;
     }
     return t;
-}();
-
-// Whether a byte is one of the URL-safe alphabet's (RFC 4648 section 5): "-" and "_" in
-// place of "+" and "/".
-inline constexpr std::array<bool, 256> kInUrlAlphabet = [] {
-    std::array<bool, 256> t = kInAlphabet;
-    t['+'] = false;
-    t['/'] = false;
-    t['-'] = true;
-    t['_'] = true;
-    return t;
-}();
+}
+inline constexpr std::array<bool, 256> kInAlphabet = membership(std::string_view(kAlphabet, 64));
+inline constexpr std::array<bool, 256> kInUrlAlphabet =
+    membership(std::string_view(kUrlAlphabet.data(), kUrlAlphabet.size()));
 
 // Set in a decode table entry for a byte outside the alphabet, in the fourth byte of the
 // word, which no decoded byte uses.

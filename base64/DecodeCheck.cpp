@@ -5,10 +5,6 @@
 
 #include "Base64Tables.h"
 
-#if defined(__GNUC__) && defined(__x86_64__)
-#include <immintrin.h>
-#endif
-
 namespace kavrel::b64 {
 namespace {
 
@@ -69,96 +65,6 @@ std::string count(std::uint64_t n, const char *one, const char *many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
-struct BreakCounts {
-    bool plain = true;  // only alphabet characters, CR and LF
-    LineBreaks breaks;
-};
-
-// Whether a block is plain, and its line breaks, one byte at a time: the reference, and
-// the whole count where there are no vector instructions to use.
-BreakCounts countBreaksBytewise(const unsigned char *bytes, std::size_t n,
-                                const std::array<bool, 256> &alphabet = tables::kInAlphabet) {
-    BreakCounts counts;
-    for (std::size_t i = 0; i < n; ++i) {
-        const unsigned char c = bytes[i];
-        const bool cr = c == '\r';
-        const bool lf = c == '\n';
-        counts.plain = counts.plain && (alphabet[c] || cr || lf);
-        counts.breaks.crs += cr;
-        counts.breaks.lfs += lf;
-        counts.breaks.pairs += cr && i + 1 < n && bytes[i + 1] == '\n';
-    }
-    return counts;
-}
-
-#if defined(__GNUC__) && defined(__x86_64__)
-// The same in one pass of 32 bytes at a time with AVX2. A byte is plain when the classes
-// its low and its high half-byte allow have one in common (the nibble lookup of Mula and
-// Lemire); the counts are kept in byte lanes and summed before they could overflow.
-__attribute__((target("avx2"))) BreakCounts countBreaksAvx2(const unsigned char *bytes,
-                                                            std::size_t n) {
-    // Classes: 1 CR LF, 2 "+" "/", 4 digits, 8 "A"-"O" and "a"-"o", 16 "P"-"Z" and "p"-"z".
-    const __m256i lowClasses = _mm256_broadcastsi128_si256(_mm_setr_epi8(
-        4 | 16, 4 | 8 | 16, 4 | 8 | 16, 4 | 8 | 16, 4 | 8 | 16, 4 | 8 | 16, 4 | 8 | 16, 4 | 8 | 16,
-        4 | 8 | 16, 4 | 8 | 16, 1 | 8 | 16, 2 | 8, 8, 1 | 8, 8, 2 | 8));
-    const __m256i highClasses = _mm256_broadcastsi128_si256(
-        _mm_setr_epi8(1, 0, 2, 4, 8, 16, 8, 16, 0, 0, 0, 0, 0, 0, 0, 0));
-    const __m256i nibble = _mm256_set1_epi8(0x0F);
-    const __m256i cr = _mm256_set1_epi8('\r');
-    const __m256i lf = _mm256_set1_epi8('\n');
-    const __m256i zero = _mm256_setzero_si256();
-    __m256i bad = zero;
-    __m256i totalCr = zero;
-    __m256i totalLf = zero;
-    __m256i totalPairs = zero;
-    // Whole vectors with a byte after them to pair a CR with.
-    const std::size_t vectors = n > 32 ? (n - 1) / 32 : 0;
-    std::size_t v = 0;
-    while (v < vectors) {
-        __m256i crs = zero;
-        __m256i lfs = zero;
-        __m256i pairs = zero;
-        const std::size_t stop = std::min(vectors, v + 255);
-        for (; v < stop; ++v) {
-            const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(bytes + v * 32));
-            const __m256i next =
-                _mm256_loadu_si256(reinterpret_cast<const __m256i *>(bytes + v * 32 + 1));
-            const __m256i classes = _mm256_and_si256(
-                _mm256_shuffle_epi8(lowClasses, _mm256_and_si256(x, nibble)),
-                _mm256_shuffle_epi8(highClasses,
-                                    _mm256_and_si256(_mm256_srli_epi16(x, 4), nibble)));
-            bad = _mm256_or_si256(bad, _mm256_cmpeq_epi8(classes, zero));
-            const __m256i isCr = _mm256_cmpeq_epi8(x, cr);
-            crs = _mm256_sub_epi8(crs, isCr);
-            lfs = _mm256_sub_epi8(lfs, _mm256_cmpeq_epi8(x, lf));
-            pairs = _mm256_sub_epi8(pairs, _mm256_and_si256(isCr, _mm256_cmpeq_epi8(next, lf)));
-        }
-        totalCr = _mm256_add_epi64(totalCr, _mm256_sad_epu8(crs, zero));
-        totalLf = _mm256_add_epi64(totalLf, _mm256_sad_epu8(lfs, zero));
-        totalPairs = _mm256_add_epi64(totalPairs, _mm256_sad_epu8(pairs, zero));
-    }
-    alignas(32) std::uint64_t lanes[3][4];
-    _mm256_store_si256(reinterpret_cast<__m256i *>(lanes[0]), totalCr);
-    _mm256_store_si256(reinterpret_cast<__m256i *>(lanes[1]), totalLf);
-    _mm256_store_si256(reinterpret_cast<__m256i *>(lanes[2]), totalPairs);
-    BreakCounts counts = countBreaksBytewise(bytes + vectors * 32, n - vectors * 32);
-    counts.plain = counts.plain && _mm256_movemask_epi8(bad) == 0;
-    counts.breaks.crs += lanes[0][0] + lanes[0][1] + lanes[0][2] + lanes[0][3];
-    counts.breaks.lfs += lanes[1][0] + lanes[1][1] + lanes[1][2] + lanes[1][3];
-    counts.breaks.pairs += lanes[2][0] + lanes[2][1] + lanes[2][2] + lanes[2][3];
-    return counts;
-}
-
-BreakCounts countBreaks(const unsigned char *bytes, std::size_t n) {
-    static const bool avx2 = __builtin_cpu_supports("avx2");
-    return avx2 ? countBreaksAvx2(bytes, n) : countBreaksBytewise(bytes, n);
-}
-#else
-BreakCounts countBreaks(const unsigned char *bytes, std::size_t n) {
-    return countBreaksBytewise(bytes, n);
-}
-#endif
-
 }  // namespace
 
 bool DecodeCheck::isAlphabet(std::uint32_t code) const {
@@ -166,7 +72,27 @@ bool DecodeCheck::isAlphabet(std::uint32_t code) const {
     return code < alphabet.size() && alphabet[code];
 }
 
-void DecodeCheck::scanCharacter(std::uint32_t code, std::uint64_t units) {
+// The character the user wrote where the decoder read the URL-safe alphabet's stand-in.
+std::uint32_t DecodeCheck::written(std::uint32_t code) const {
+    if (!rules_.urlAlphabet) {
+        return code;
+    }
+    switch (code) {
+        case '+':
+            return '-';
+        case '-':
+            return '+';
+        case '/':
+            return '_';
+        case '_':
+            return '/';
+        default:
+            return code;
+    }
+}
+
+void DecodeCheck::character(std::uint32_t code, std::uint64_t units) {
+    code = written(code);
     const TextPlace place = here();
     if (rules_.skipBlanks && (code == ' ' || code == '\t')) {
         afterCr_ = false;
@@ -188,20 +114,23 @@ void DecodeCheck::scanCharacter(std::uint32_t code, std::uint64_t units) {
         openGroup_ = place;
     }
     ++significant_;
-    if (isAlphabet(code)) {
-        if (pendingPad_ && !earlyPad_) {
-            earlyPad_ = pendingPad_;
-        }
-        pendingPad_.reset();
-    } else if (code == '=') {
+    if (code == '=') {
         ++padCount_;
+        ++trailingPads_;
         if (!pendingPad_) {
             pendingPad_ = place;
         }
         if (padCount_ == 3) {
             thirdPad_ = place;
         }
+    } else if (isAlphabet(code)) {
+        trailingPads_ = 0;
+        if (pendingPad_ && !earlyPad_) {
+            earlyPad_ = pendingPad_;
+        }
+        pendingPad_.reset();
     } else {
+        trailingPads_ = 0;
         if (foreignCount_++ == 0) {
             firstForeign_ = PlacedCharacter{place, code};
         }
@@ -210,35 +139,37 @@ void DecodeCheck::scanCharacter(std::uint32_t code, std::uint64_t units) {
     offset_ += units;
 }
 
-// A block of only alphabet characters and line breaks, the usual case, counted in bulk.
-void DecodeCheck::plainBlock(const char *bytes, std::size_t n, const LineBreaks &breaks) {
+void DecodeCheck::plainRun(const char *bytes, std::size_t n, const LineBreaks &breaks,
+                           std::size_t lineStart) {
     if (n == 0) {
         return;
     }
     const std::uint64_t startColumn = column_;
     const bool startAfterCr = afterCr_;
+    // A CR that ended what came before and an LF that begins this run are one break.
     const bool joinsCr = afterCr_ && bytes[0] == '\n';
     line_ += breaks.crs + breaks.lfs - breaks.pairs - (joinsCr ? 1 : 0);
-    significant_ += n - breaks.characters();
-    // The last line break, looked for only where there is one.
-    std::size_t lastBreak = n;
-    for (std::size_t i = n; breaks.characters() > 0 && i-- > 0;) {
-        if (bytes[i] == '\r' || bytes[i] == '\n') {
-            lastBreak = i;
-            break;
-        }
-    }
-    column_ = lastBreak == n ? column_ + n : n - lastBreak;
+    const std::size_t characters = n - breaks.characters();
+    significant_ += characters;
+    column_ = breaks.characters() == 0 ? column_ + n : 1 + (n - lineStart);
     afterCr_ = bytes[n - 1] == '\r';
-    if (pendingPad_ && n != breaks.characters()) {
-        earlyPad_ = earlyPad_ ? earlyPad_ : pendingPad_;
+    if (characters > 0) {
+        if (pendingPad_ && !earlyPad_) {
+            earlyPad_ = pendingPad_;
+        }
         pendingPad_.reset();
+        trailingPads_ = 0;
     }
     offset_ += n;
     findOpenGroup(bytes, n, startColumn, startAfterCr, breaks.characters() > 0);
 }
 
-// After a block counted in bulk: the place where the last, unfinished group begins, when
+int DecodeCheck::droppedForEarlyPad() const {
+    const auto atTheEnd = static_cast<int>(std::min<std::uint64_t>(trailingPads_, 2));
+    return earlyPad_ ? std::max(0, dropped_ - atTheEnd) : 0;
+}
+
+// After a run taken in bulk: the place where the last, unfinished group begins, when
 // it begins in this block. Walks back over a few characters and, at most, one line.
 void DecodeCheck::findOpenGroup(const char *bytes, std::size_t n, std::uint64_t startColumn,
                                 bool startAfterCr, bool anyBreak) {
@@ -269,49 +200,6 @@ void DecodeCheck::findOpenGroup(const char *bytes, std::size_t n, std::uint64_t 
     const std::uint64_t column = lineStart == 0 ? startColumn + at : 1 + (at - lineStart);
     const TextPlace place{offset_ - (n - at), line_ - breaksAfter, column};
     openGroup_ = place;
-}
-
-void DecodeCheck::feed(const char *bytes, std::size_t n) {
-    // Large enough that the per-block work fades; small enough to stay in the cache.
-    constexpr std::size_t kBlock = 64 * 1024;
-    for (std::size_t at = 0; at < n; at += kBlock) {
-        const std::size_t size = std::min(kBlock, n - at);
-        const char *block = bytes + at;
-        const auto *unsignedBlock = reinterpret_cast<const unsigned char *>(block);
-        const BreakCounts counts =
-            rules_.urlAlphabet ? countBreaksBytewise(unsignedBlock, size, tables::kInUrlAlphabet)
-                               : countBreaks(unsignedBlock, size);
-        if (counts.plain) {
-            plainBlock(block, size, counts.breaks);
-        } else {
-            for (std::size_t i = 0; i < size; ++i) {
-                scanCharacter(static_cast<unsigned char>(block[i]), 1);
-            }
-        }
-    }
-}
-
-void DecodeCheck::feedDecoded(const char *bytes, std::size_t n, bool plain,
-                              const LineBreaks &breaks) {
-    if (plain) {
-        plainBlock(bytes, n, breaks);
-    } else {
-        feed(bytes, n);
-    }
-}
-
-void DecodeCheck::feed(const char16_t *chars, std::size_t n) {
-    for (std::size_t i = 0; i < n; ++i) {
-        const char16_t unit = chars[i];
-        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < n && chars[i + 1] >= 0xDC00 &&
-            chars[i + 1] <= 0xDFFF) {
-            // A pair is one character, two units long.
-            scanCharacter(0x10000 + ((unit - 0xD800u) << 10) + (chars[i + 1] - 0xDC00u), 2);
-            ++i;
-        } else {
-            scanCharacter(unit, 1);
-        }
-    }
 }
 
 bool strictlyRefused(const DecodeCheck &check) {
@@ -374,9 +262,17 @@ DecodeNote explainDecode(const DecodeCheck &check, bool decoded, std::uint64_t d
         }
     }
     if (check.earlyPad()) {
-        add("'=' at " + placeText(*check.earlyPad(), severalLines) +
-            (note.failed ? " stands before the end"
-                         : " stands before the end, so it pads nothing"));
+        const std::string where = "'=' at " + placeText(*check.earlyPad(), severalLines);
+        if (note.failed) {
+            add(where + " stands before the end");
+        } else if (const int dropped = check.droppedForEarlyPad(); dropped > 0) {
+            add(where + " stands before the end and still counts as padding: the last " +
+                count(static_cast<std::uint64_t>(dropped), "decoded byte was",
+                      "decoded bytes were") +
+                " dropped");
+        } else {
+            add(where + " stands before the end, so it pads nothing");
+        }
     }
     if (check.thirdPad()) {
         add(count(check.padCount(), "'=' character", "'=' characters") +

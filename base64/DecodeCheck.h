@@ -1,6 +1,7 @@
 // Why a Base64 text did not decode, or what it decoded with: the first problem of each
-// kind with its place, found as the text streams past, without keeping any of it. The
-// decoding rules stay the decoder's; this only looks. Plain C++.
+// kind with its place, noted by the decoder in the same pass that decodes, without keeping
+// any of the text. The decoding rules stay the decoder's; this only keeps what it saw.
+// Plain C++.
 #pragma once
 
 #include <cstddef>
@@ -31,22 +32,28 @@ struct CheckRules {
     bool skipBlanks = false;   // spaces and tabs are passed over, as line breaks are
 };
 
+// The findings of one decode, told to it by the decoder as it goes: the characters it took
+// one at a time, and the runs of alphabet characters and line breaks it took in bulk. It
+// never reads the text itself.
 class DecodeCheck {
 public:
     explicit DecodeCheck(CheckRules rules = {}) : rules_(rules) {}
 
-    // A file's bytes, or a text's characters as UTF-16 (whole, or in pieces that part no
-    // surrogate pair); one kind per check.
-    void feed(const char *bytes, std::size_t n);
-    void feed(const char16_t *chars, std::size_t n);
-    // A file's bytes as the decoder saw them: where it met only alphabet characters and
-    // line breaks (`plain`), taken in bulk with the breaks it counted, without a second
-    // look at every byte; otherwise as feed() takes them.
-    void feedDecoded(const char *bytes, std::size_t n, bool plain, const LineBreaks &breaks);
+    // One character as the user wrote it (in a file, one byte), `units` long in the text's
+    // offsets: UTF-16 units for a text, 1 for a file's byte. With the URL-safe alphabet the
+    // decoder reads "+" for "-" and "/" for "_" and the other way round; it tells the
+    // character it read, and the check names the one written.
+    void character(std::uint32_t code, std::uint64_t units = 1);
+    // A run of only alphabet characters and line breaks, one byte each, with its breaks
+    // and where its last line begins (0 when it has no break).
+    void plainRun(const char *run, std::size_t n, const LineBreaks &breaks, std::size_t lineStart);
+    // The decoder's verdict at the end: how many bytes the "=" signs made it drop.
+    void setDroppedBytes(int bytes) { dropped_ = bytes; }
+    int droppedBytes() const { return dropped_; }
 
     std::uint64_t length() const { return offset_; }
     std::uint64_t lines() const { return line_; }
-    // Characters other than CR and LF, which decoding counts.
+    // Characters other than CR and LF (and skipped blanks), which decoding counts.
     std::uint64_t significant() const { return significant_; }
     // Where the last group of four begins, when the characters do not fill it.
     const std::optional<TextPlace> &openGroup() const { return openGroup_; }
@@ -54,17 +61,19 @@ public:
     // Characters outside the alphabet, "=" and line breaks excluded.
     std::uint64_t foreignCount() const { return foreignCount_; }
     const std::optional<PlacedCharacter> &firstForeign() const { return firstForeign_; }
-    // A "=" with alphabet characters after it, which does not pad the end.
+    // A "=" with alphabet characters after it, which does not stand at the end.
     const std::optional<TextPlace> &earlyPad() const { return earlyPad_; }
     std::uint64_t padCount() const { return padCount_; }
     // The third "=": two at most pad the end.
     const std::optional<TextPlace> &thirdPad() const { return thirdPad_; }
+    // The bytes dropped for "=" signs that do not stand at the end: the decoder counts
+    // "=" wherever it stands.
+    int droppedForEarlyPad() const;
 
 private:
     TextPlace here() const { return {offset_, line_, column_}; }
+    std::uint32_t written(std::uint32_t code) const;
     bool isAlphabet(std::uint32_t code) const;
-    void scanCharacter(std::uint32_t code, std::uint64_t units);
-    void plainBlock(const char *bytes, std::size_t n, const LineBreaks &breaks);
     void findOpenGroup(const char *bytes, std::size_t n, std::uint64_t startColumn,
                        bool startAfterCr, bool anyBreak);
 
@@ -77,10 +86,12 @@ private:
     std::uint64_t foreignCount_ = 0;
     std::optional<PlacedCharacter> firstForeign_;
     std::uint64_t padCount_ = 0;
+    std::uint64_t trailingPads_ = 0;       // "=" since the last other character
     std::optional<TextPlace> pendingPad_;  // the first "=" since the last alphabet character
     std::optional<TextPlace> earlyPad_;
     std::optional<TextPlace> thirdPad_;
     std::optional<TextPlace> openGroup_;
+    int dropped_ = 0;
 };
 
 // What a decode has to say: why it failed, or what it decoded with. Empty when it decoded

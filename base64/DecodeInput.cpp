@@ -2,8 +2,7 @@
 
 namespace kavrel::b64 {
 
-DecodeInput::DecodeInput(bool urlAlphabet, bool skipBlanks)
-    : urlAlphabet_(urlAlphabet), skipBlanks_(skipBlanks) {
+DecodeInput::DecodeInput(bool urlAlphabet) : urlAlphabet_(urlAlphabet) {
     for (std::size_t c = 0; c < map_.size(); ++c) {
         map_[c] = static_cast<unsigned char>(c);
     }
@@ -16,14 +15,10 @@ DecodeInput::DecodeInput(bool urlAlphabet, bool skipBlanks)
     }
 }
 
-std::size_t DecodeInput::translate(const char *in, std::size_t n, char *out) const {
-    std::size_t written = 0;
+void DecodeInput::translate(const char *in, std::size_t n, char *out) const {
     for (std::size_t i = 0; i < n; ++i) {
-        const auto c = static_cast<unsigned char>(in[i]);
-        out[written] = static_cast<char>(map_[c]);
-        written += !(skipBlanks_ && (c == ' ' || c == '\t'));
+        out[i] = static_cast<char>(map_[static_cast<unsigned char>(in[i])]);
     }
-    return written;
 }
 
 }  // namespace kavrel::b64

@@ -65,6 +65,7 @@ void decodeByGroups(const char *src, std::size_t n, std::uint8_t *dst, DecodeRun
             break;
         }
         i += taken;
+        run.lineStart = i;
     }
     run.read = i;
     run.written = static_cast<std::size_t>(out - dst);
@@ -144,6 +145,7 @@ DecodeRun decodeLinesWith(const Block &block, const char *src, std::size_t n, st
     }
     // The plain loop finishes the last characters, or finds the same stop.
     run.read = i;
+    run.lineStart = lineStart;
     run.written = static_cast<std::size_t>(out - dst);
     decodeByGroups(src, n, dst, run);
     return run;

@@ -93,8 +93,8 @@ class Decoder final : public Converter {
 public:
     explicit Decoder(const ConversionRules &rules)
         : rules_(rules),
-          input_(rules.urlAlphabet, rules.skipBlanks),
-          check_(CheckRules{rules.urlAlphabet, rules.skipBlanks}) {}
+          input_(rules.urlAlphabet),
+          stream_(activeKernels(), CheckRules{rules.urlAlphabet, rules.skipBlanks}) {}
 
     std::size_t maxOutput(std::size_t blockBytes) const override {
         return DecodeStream::maxFeedOutput(blockBytes) + DecodeStream::kMaxFinishOutput;
@@ -102,36 +102,26 @@ public:
     std::size_t feed(const char *in, std::size_t n, char *out) override {
         auto *bytes = reinterpret_cast<std::uint8_t *>(out);
         if (!input_.changesText()) {
-            const std::size_t produced = stream_.feed(in, n, bytes);
-            const DecodeStream::Seen &seen = stream_.lastFeed();
-            check_.feedDecoded(in, n, seen.plain, seen.breaks);
-            return produced;
+            return stream_.feed(in, n, bytes);
         }
-        // The decoder reads the translated text; the check reads what the user wrote, so
-        // that it names the characters and places as they are there.
         scratch_.resize(n);
-        const std::size_t length = input_.translate(in, n, scratch_.data());
-        const std::size_t produced = stream_.feed(scratch_.data(), length, bytes);
-        const DecodeStream::Seen &seen = stream_.lastFeed();
-        if (rules_.skipBlanks) {
-            check_.feed(in, n);
-        } else {
-            check_.feedDecoded(in, n, seen.plain, seen.breaks);
-        }
-        return produced;
+        input_.translate(in, n, scratch_.data());
+        return stream_.feed(scratch_.data(), n, bytes);
     }
-    bool refused() const override { return rules_.strict && strictlyRefused(check_); }
+    bool refused() const override { return rules_.strict && strictlyRefused(stream_.check()); }
     DecodeNote refusal() const override {
-        return explainDecode(check_, true, UINT64_MAX, CheckedInput::File, NoteRules{true, 0});
+        return explainDecode(stream_.check(), true, UINT64_MAX, CheckedInput::File,
+                             NoteRules{true, 0});
     }
     std::size_t finish(char *out, bool &converted, std::uint64_t &total) override {
         auto *bytes = reinterpret_cast<std::uint8_t *>(out);
         std::size_t padded = 0;
-        // The URL-safe alphabet is often written without "=": the text is padded here.
+        // The URL-safe alphabet is often written without "=": the text is padded here,
+        // where the user wrote nothing.
         const std::uint64_t open = stream_.textLength() % 4;
         if (rules_.urlAlphabet && (open == 2 || open == 3)) {
             const char pads[] = "==";
-            padded = stream_.feed(pads, 4 - open, bytes);
+            padded = stream_.feedUnchecked(pads, 4 - open, bytes);
         }
         if (rules_.everySize && stream_.textLength() == 0) {
             converted = true;  // nothing at all decodes to nothing
@@ -144,7 +134,7 @@ public:
         return padded + outcome.written;
     }
     DecodeNote note(bool converted, std::uint64_t total) const override {
-        return explainDecode(check_, converted, total, CheckedInput::File,
+        return explainDecode(stream_.check(), converted, total, CheckedInput::File,
                              NoteRules{rules_.strict, rules_.everySize ? 0u : 2u});
     }
 
@@ -152,7 +142,6 @@ private:
     ConversionRules rules_;
     DecodeInput input_;
     DecodeStream stream_;
-    DecodeCheck check_;
     std::vector<char> scratch_;
 };
 

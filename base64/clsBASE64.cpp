@@ -11,8 +11,11 @@
 
 #include "Base64Codec.h"
 #include "Base64Stream.h"
+#include "Base64Tables.h"
 #include "FileConversion.h"
+#include "LargePages.h"
 #include "SpaceTrim.h"
+#include "SystemCodePage.h"
 #include "modPATH.h"
 
 using namespace kavrel::b64;
@@ -49,11 +52,12 @@ qsizetype pieceLength(QStringView text, qsizetype at) {
 // first piece drops a byte-order mark, as the whole text would.
 QString systemText(QByteArrayView bytes) {
     constexpr qsizetype kPiece = 1024 * 1024;
-    QStringDecoder first(QStringConverter::System, QStringConverter::Flag::Stateless);
-    QStringDecoder later(QStringConverter::System, QStringConverter::Flag::Stateless |
-                                                       QStringConverter::Flag::ConvertInitialBom);
+    QStringDecoder first(systemCodePage(), QStringConverter::Flag::Stateless);
+    QStringDecoder later(systemCodePage(), QStringConverter::Flag::Stateless |
+                                               QStringConverter::Flag::ConvertInitialBom);
     QString text(first.requiredSpace(bytes.size()), Qt::Uninitialized);
     QChar *end = text.data();
+    preferLargePages(end, static_cast<std::size_t>(text.size()) * sizeof(QChar));
     for (qsizetype at = 0; at < bytes.size();) {
         qsizetype cut = std::min(at + kPiece, bytes.size());
         while (cut < bytes.size() && static_cast<unsigned char>(bytes[cut - 1]) >= 0x80) {
@@ -68,6 +72,32 @@ QString systemText(QByteArrayView bytes) {
         text.squeeze();
     }
     return text;
+}
+
+// Narrows a piece of ASCII characters to their bytes, the same in every code page the
+// system may use; false, with out partly written, when a character is beyond ASCII. One
+// loop the compiler turns into vector code: most texts given to decode are ASCII.
+bool narrowAscii(QStringView piece, char *out) {
+    const char16_t *in = piece.utf16();
+    unsigned any = 0;
+    for (qsizetype i = 0; i < piece.size(); ++i) {
+        any |= in[i];
+        out[i] = static_cast<char>(in[i]);
+    }
+    return any < 0x80;
+}
+
+// Tells the check each character of a run beyond ASCII: a surrogate pair is one character
+// two units long.
+void tellCharacters(DecodeCheck &check, QStringView run) {
+    for (qsizetype i = 0; i < run.size(); ++i) {
+        if (run[i].isHighSurrogate() && i + 1 < run.size() && run[i + 1].isLowSurrogate()) {
+            check.character(QChar::surrogateToUcs4(run[i], run[i + 1]), 2);
+            ++i;
+        } else {
+            check.character(run[i].unicode());
+        }
+    }
 }
 
 // A conversion that ended that way, with nothing to note.
@@ -127,7 +157,7 @@ QString clsBASE64::Encode(const QString &stData) {
     }
     try {
         // The text's bytes and their Base64 go piece by piece into the result.
-        QStringEncoder toBytes(QStringConverter::System, QStringConverter::Flag::Stateless);
+        QStringEncoder toBytes(systemCodePage(), QStringConverter::Flag::Stateless);
         EncodeStream stream;
         std::vector<char> bytes(
             static_cast<std::size_t>(toBytes.requiredSpace(longestPiece(stData))));
@@ -137,11 +167,15 @@ QString clsBASE64::Encode(const QString &stData) {
         // Exact for text whose characters are single bytes; a longer result grows.
         result.reserve(
             static_cast<qsizetype>(encodedLength(static_cast<std::size_t>(stData.size()))));
+        preferLargePages(result.data(),
+                         static_cast<std::size_t>(result.capacity()) * sizeof(QChar));
         const QStringView text(stData);
         for (qsizetype at = 0; at < text.size();) {
-            const qsizetype length = pieceLength(text, at);
-            const char *end = toBytes.appendToBuffer(bytes.data(), text.mid(at, length));
-            at += length;
+            const QStringView piece = text.mid(at, pieceLength(text, at));
+            at += piece.size();
+            const char *end = narrowAscii(piece, bytes.data())
+                                  ? bytes.data() + piece.size()
+                                  : toBytes.appendToBuffer(bytes.data(), piece);
             std::size_t written =
                 stream.feed(reinterpret_cast<const std::uint8_t *>(bytes.data()),
                             static_cast<std::size_t>(end - bytes.data()), chars.data());
@@ -161,45 +195,63 @@ QString clsBASE64::Encode(const QString &stData) {
 QString clsBASE64::Decode(const QString &stData) {
     m_decSuccess = false;
     m_decodedBytes.clear();
-    // The explanation looks at the characters as given, where the user sees them.
-    DecodeCheck check;
-    check.feed(reinterpret_cast<const char16_t *>(stData.utf16()),
-               static_cast<std::size_t>(stData.size()));
-    const auto explain = [&](bool decoded, std::uint64_t bytes) {
+    const auto explain = [this](const DecodeCheck &check, bool decoded, std::uint64_t bytes) {
         m_decodeExplanation =
             QString::fromStdString(explainDecode(check, decoded, bytes, CheckedInput::Text).text);
     };
-    explain(false, 0);
+    explain(DecodeCheck(), false, 0);
     if (stData.size() < 2) {
         return QString();
     }
     try {
         // Piece by piece, like Encode: the text becomes bytes in small buffers and goes
-        // through the same decoding stream as a file, which drops the line breaks and
-        // settles the pad count and the length test. Only the decoded bytes and the
-        // result take whole-size memory.
-        QStringEncoder toBytes(QStringConverter::System, QStringConverter::Flag::Stateless);
+        // through the same decoding stream as a file, which drops the line breaks, settles
+        // the pad count and the length test, and notes what the explanation needs. Only
+        // the decoded bytes and the result take whole-size memory.
+        QStringEncoder toBytes(systemCodePage(), QStringConverter::Flag::Stateless);
         std::vector<char> chars(
             static_cast<std::size_t>(toBytes.requiredSpace(longestPiece(stData))));
         DecodeStream stream;
-        qsizetype textLength = 0;  // characters without line breaks
         QByteArray bytes;
         // Room for every piece's largest output, the decoder's scratch included, when each
         // character is one byte.
         bytes.reserve(stData.size() / 4 * 3 + 8 + static_cast<qsizetype>(kDecodeScratch));
-        const QStringView text(stData);
-        for (qsizetype at = 0; at < text.size();) {
-            const qsizetype length = pieceLength(text, at);
-            const QStringView piece = text.mid(at, length);
-            textLength += length - piece.count(u'\r') - piece.count(u'\n');
-            at += length;
-            const char *end = toBytes.appendToBuffer(chars.data(), piece);
-            const auto n = static_cast<std::size_t>(end - chars.data());
+        preferLargePages(bytes.data(), static_cast<std::size_t>(bytes.capacity()));
+        const auto decodeBytes = [&](const char *in, std::size_t n, bool checked) {
             const qsizetype written = bytes.size();
             bytes.resize(written + static_cast<qsizetype>(DecodeStream::maxFeedOutput(n)));
-            const std::size_t produced = stream.feed(
-                chars.data(), n, reinterpret_cast<std::uint8_t *>(bytes.data()) + written);
+            auto *out = reinterpret_cast<std::uint8_t *>(bytes.data()) + written;
+            const std::size_t produced =
+                checked ? stream.feed(in, n, out) : stream.feedUnchecked(in, n, out);
             bytes.resize(written + static_cast<qsizetype>(produced));
+        };
+        const QStringView text(stData);
+        for (qsizetype at = 0; at < text.size();) {
+            const QStringView piece = text.mid(at, pieceLength(text, at));
+            at += piece.size();
+            if (narrowAscii(piece, chars.data())) {
+                decodeBytes(chars.data(), static_cast<std::size_t>(piece.size()), true);
+                continue;
+            }
+            // Characters beyond ASCII go as their bytes in the code page, and the check
+            // learns them as the user sees them: one character each, where they stand.
+            for (qsizetype from = 0; from < piece.size();) {
+                const bool ascii = piece[from].unicode() < 0x80;
+                qsizetype to = from + 1;
+                while (to < piece.size() && (piece[to].unicode() < 0x80) == ascii) {
+                    ++to;
+                }
+                const QStringView run = piece.sliced(from, to - from);
+                if (ascii) {
+                    narrowAscii(run, chars.data());
+                    decodeBytes(chars.data(), static_cast<std::size_t>(run.size()), true);
+                } else {
+                    const char *end = toBytes.appendToBuffer(chars.data(), run);
+                    decodeBytes(chars.data(), static_cast<std::size_t>(end - chars.data()), false);
+                    tellCharacters(stream.check(), run);
+                }
+                from = to;
+            }
         }
         const qsizetype written = bytes.size();
         bytes.resize(written + static_cast<qsizetype>(DecodeStream::kMaxFinishOutput));
@@ -207,8 +259,8 @@ QString clsBASE64::Decode(const QString &stData) {
             stream.finish(reinterpret_cast<std::uint8_t *>(bytes.data()) + written);
         // The characters must come in groups of four too, not only their bytes: a
         // character that the code page stores in several bytes breaks the groups.
-        if (!outcome.decoded || textLength % 4 != 0) {
-            explain(false, outcome.total);
+        if (!outcome.decoded || stream.check().significant() % 4 != 0) {
+            explain(stream.check(), false, outcome.total);
             return QString();
         }
         // The stream dropped the pad bytes before the bytes become text: in a multi-byte
@@ -217,7 +269,7 @@ QString clsBASE64::Decode(const QString &stData) {
         QString result = systemText(bytes);
         m_decodedBytes = std::move(bytes);
         m_decSuccess = true;
-        explain(true, outcome.total);
+        explain(stream.check(), true, outcome.total);
         return result;
     } catch (const std::bad_alloc &) {
         return QString();
@@ -261,9 +313,7 @@ bool clsBASE64::IsBase64(const QString &stData) const {
         if (IsStrippedBlank(ch)) {
             continue;
         }
-        const bool alphabet = (ch >= u'A' && ch <= u'Z') || (ch >= u'a' && ch <= u'z') ||
-                              (ch >= u'0' && ch <= u'9') || ch == u'+' || ch == u'/';
-        if (!alphabet) {
+        if (ch >= tables::kInAlphabet.size() || !tables::kInAlphabet[ch]) {
             if (ch != u'=') {
                 return false;
             }

@@ -13,6 +13,7 @@
 #include "Base64Kernels.h"
 #include "Base64Stream.h"
 #include "DecodeCheck.h"
+#include "clsBASE64.h"
 
 using namespace kavrel::b64;
 
@@ -108,8 +109,8 @@ void memoryCopy(benchmark::State &state) {
 }
 
 // The file path's decoding of the file format, in its blocks of about 1 MiB through the
-// decoding stream, without (second argument 0) and with (1) the explanation's check
-// taking every block as the file conversion gives it: the check's cost is the difference.
+// decoding stream, without (second argument 0) and with (1) the stream noting what the
+// explanation needs as it goes: the notes' cost is the difference.
 void decodeStreamChecked(benchmark::State &state) {
     const auto n = static_cast<std::size_t>(state.range(0)) / kLineBytes * kLineBytes;
     const bool checked = state.range(1) != 0;
@@ -121,24 +122,64 @@ void decodeStreamChecked(benchmark::State &state) {
                                   DecodeStream::kMaxFinishOutput);
     for (auto _ : state) {
         DecodeStream stream;
-        DecodeCheck check;
         for (std::size_t at = 0; at < text.size(); at += kBlock) {
             const std::size_t size = std::min(kBlock, text.size() - at);
-            stream.feed(text.data() + at, size, out.data());
             if (checked) {
-                const DecodeStream::Seen &seen = stream.lastFeed();
-                check.feedDecoded(text.data() + at, size, seen.plain, seen.breaks);
+                stream.feed(text.data() + at, size, out.data());
+            } else {
+                stream.feedUnchecked(text.data() + at, size, out.data());
             }
             benchmark::DoNotOptimize(out.data());
         }
         benchmark::DoNotOptimize(stream.finish(out.data()));
-        benchmark::DoNotOptimize(check.significant());
+        benchmark::DoNotOptimize(stream.check().significant());
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(n));
     state.SetLabel(checked ? "with check" : "stream alone");
 }
 
 constexpr std::int64_t kMiB = 1 << 20;
+
+// Printable ASCII, as a text given to encode or decoded from Base64 mostly is.
+std::vector<std::uint8_t> asciiText(std::size_t n) {
+    std::vector<std::uint8_t> bytes = randomBytes(n);
+    for (auto &b : bytes) {
+        b = static_cast<std::uint8_t>(' ' + b % 95);
+    }
+    return bytes;
+}
+
+// The windows' text conversions, whole texts through clsBASE64: decoding a text of
+// 72-character CR LF lines, whose bytes are a text (second argument 0) or random (1);
+// encoding a text of characters. Bytes per second count the text's characters.
+void textDecode(benchmark::State &state) {
+    const auto chars = static_cast<std::size_t>(state.range(0));
+    const std::size_t size = chars / kLineTotal * kLineBytes;
+    const auto bytes = state.range(1) == 0 ? asciiText(size) : randomBytes(size);
+    state.SetLabel(state.range(1) == 0 ? "decodes to a text" : "decodes to random bytes");
+    std::vector<char> text(encodedLength(bytes.size()));
+    encode(bytes.data(), bytes.size(), text.data());
+    const QString base64 = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+    clsBASE64 engine;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(engine.Decode(base64));
+    }
+    if (!engine.IsDecSuccess()) {
+        state.SkipWithError("the text did not decode");
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(base64.size()));
+}
+
+void textEncode(benchmark::State &state) {
+    const auto chars = static_cast<qsizetype>(state.range(0));
+    const auto ascii = asciiText(static_cast<std::size_t>(chars));
+    const QString text = QString::fromLatin1(reinterpret_cast<const char *>(ascii.data()), chars);
+    clsBASE64 base64;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(base64.Encode(text));
+    }
+    state.SetBytesProcessed(state.iterations() * chars);
+}
 
 void sizes(benchmark::internal::Benchmark *b) {
     for (std::int64_t kernel : {0, 1, 2}) {
@@ -151,6 +192,8 @@ void sizes(benchmark::internal::Benchmark *b) {
 BENCHMARK(encodeLines)->Apply(sizes);
 BENCHMARK(decodeText)->Apply(sizes);
 BENCHMARK(decodeOneLine)->Apply(sizes);
+BENCHMARK(textDecode)->Args({64 * kMiB, 0})->Args({64 * kMiB, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(textEncode)->Arg(48 * kMiB)->Unit(benchmark::kMillisecond);
 BENCHMARK(memoryCopy)->Arg(kMiB)->Arg(256 * kMiB)->Unit(benchmark::kMillisecond);
 BENCHMARK(decodeStreamChecked)
     ->ArgsProduct({{kMiB, 256 * kMiB}, {0, 1}})

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
@@ -15,8 +16,15 @@ void require(bool condition, const char *property) {
     }
 }
 
+// In memory where the system offers a memory file system: on a disk, closing a replaced
+// file starts writing it out, thousands of times a second here.
+QString scratchParent() {
+    const QFileInfo shm(QStringLiteral("/dev/shm"));
+    return shm.isDir() && shm.isWritable() ? shm.filePath() : QDir::tempPath();
+}
+
 QString scratch(const char *name) {
-    static QTemporaryDir dir;
+    static QTemporaryDir dir(scratchParent() + QStringLiteral("/kavrel-fuzz-XXXXXX"));
     require(dir.isValid(), "scratch folder");
     return dir.filePath(QString::fromLatin1(name));
 }

@@ -1,19 +1,25 @@
 #!/usr/bin/env bash
-# Runs every fuzz target of a fuzz build for a bounded time, starting from the seeds
-# in fuzz/corpus/<name>; a crash or a broken property fails the run.
+# Runs the fuzz targets of a fuzz build, starting from the seeds in fuzz/corpus: the small
+# ones for a bounded time each, fuzz_large for a bounded number of large cases. A crash
+# or a broken property fails the run; each target's executions are printed.
 set -euo pipefail
-build=${1:?usage: run-all.sh BUILD_DIR [SECONDS]}
+build=${1:?usage: run-all.sh BUILD_DIR [SECONDS] [LARGE_CASES]}
 seconds=${2:-30}
+large_cases=${3:-20}
 here=$(cd "$(dirname "$0")" && pwd)
 
-for target in fuzz_decode fuzz_roundtrip; do
-    seeds="$here/corpus/${target#fuzz_}"
+# fuzz TARGET LIMIT SEED_FOLDER...
+fuzz() {
+    local target=$1 limit=$2
+    shift 2
+    local work status=0
     work=$(mktemp -d)
-    echo "-- $target for $seconds s"
-    status=0
-    "$build/fuzz/$target" -max_total_time="$seconds" -max_len=4096 -timeout=10 \
-        -print_final_stats=1 -artifact_prefix="$build/fuzz/$target-" "$work" "$seeds" >"$work.log" 2>&1 || status=$?
-    grep -E "^stat::number_of_executed_units" "$work.log" || true
+    "$build/fuzz/$target" "$limit" -max_len=4096 -timeout=30 -print_final_stats=1 \
+        -artifact_prefix="$build/fuzz/$target-" "$work" "$@" >"$work.log" 2>&1 || status=$?
+    local runs rate
+    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work.log")
+    rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$work.log")
+    echo "-- $target: ${runs:-?} executions, ${rate:-?} per second"
     if [ "$status" -ne 0 ]; then
         tail -n 40 "$work.log" >&2
     fi
@@ -23,4 +29,8 @@ for target in fuzz_decode fuzz_roundtrip; do
         echo "$target failed (status $status)" >&2
         exit 1
     fi
-done
+}
+
+fuzz fuzz_decode -max_total_time="$seconds" "$here/corpus/decode"
+fuzz fuzz_roundtrip -max_total_time="$seconds" "$here/corpus/roundtrip"
+fuzz fuzz_large -runs="$large_cases" "$here/corpus/decode" "$here/corpus/roundtrip"

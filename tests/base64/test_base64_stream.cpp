@@ -123,7 +123,8 @@ TEST(DecodeStream, EveryKernelDecodesLineBreaksAndPadsAsTheRulesRead) {
         "ab\r\n",
         "a\rb\nc\r\nd",
         " \t\f\v",
-        "\x85\xff\x80" "A",
+        "\x85\xff\x80"
+        "A",
         // the encoder's lines, and lines that only look like them at positions 72 and 73
         (line + "\r\n").repeated(3),
         line + "\r\n" + line,
@@ -165,26 +166,21 @@ TEST(DecodeStream, EveryKernelDecodesLineBreaksAndPadsAsTheRulesRead) {
     }
 }
 
-// What a feed saw, for the decode check: its line breaks, and whether it held anything
-// but alphabet characters and line breaks.
-TEST(DecodeStream, TellsWhatEachFeedSaw) {
+// The notes the stream keeps for the explanation: each line break counted once, also a
+// CR LF parted by a piece boundary, and every character that is not a break.
+TEST(DecodeStream, CountsLinesOnceAcrossPieces) {
     struct Row {
         const char *piece;
-        bool plain;
-        std::size_t crs, lfs, pairs;
+        std::uint64_t lines, significant;  // after the piece
     };
     DecodeStream stream;
     std::vector<std::uint8_t> out(DecodeStream::maxFeedOutput(200));
-    // One stream, piece after piece: a CR that ends a piece pairs with nothing in it.
-    for (const Row &row : {Row{"QUJD\r\nQUJD\r", true, 2, 1, 1}, Row{"\nQU\nJD", true, 0, 2, 0},
-                           Row{"QU\r\nJD\r\r\n\n", true, 3, 3, 2}, Row{"QUJ=", false, 0, 0, 0},
-                           Row{"Q!JD\r\n", false, 1, 1, 1}, Row{"", true, 0, 0, 0}}) {
+    for (const Row &row :
+         {Row{"QUJD\r\nQUJD\r", 3, 8}, Row{"\nQU\nJD", 4, 12}, Row{"QU\r\nJD\r\r\n\n", 8, 16},
+          Row{"QUJ=", 8, 20}, Row{"Q!JD\r\n", 9, 24}, Row{"", 9, 24}}) {
         stream.feed(row.piece, std::strlen(row.piece), out.data());
-        const DecodeStream::Seen &seen = stream.lastFeed();
-        EXPECT_EQ(seen.plain, row.plain) << row.piece;
-        EXPECT_EQ(seen.breaks.crs, row.crs) << row.piece;
-        EXPECT_EQ(seen.breaks.lfs, row.lfs) << row.piece;
-        EXPECT_EQ(seen.breaks.pairs, row.pairs) << row.piece;
+        EXPECT_EQ(stream.check().lines(), row.lines) << row.piece;
+        EXPECT_EQ(stream.check().significant(), row.significant) << row.piece;
     }
 }
 

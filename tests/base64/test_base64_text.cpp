@@ -236,3 +236,37 @@ TEST(Decode, BytesBecomeTextAsTheSystemReadsThem) {
         EXPECT_EQ(decoded, QString::fromLocal8Bit(bytes)) << bytes.toHex().toStdString();
     }
 }
+
+// The explanation names a text's characters and places as the user sees them, whatever
+// bytes the code page gives them: one character each, offsets in UTF-16 units, also past
+// the pieces a long text is decoded in.
+TEST(Decode, ExplainsCharactersWhereTheUserSeesThem) {
+    struct Case {
+        const char *name;
+        QString text;
+        bool decoded;
+        QString explanation;
+    };
+    const QString manyA(70000, u'A');
+    const Case cases[] = {
+        {"characters beyond ASCII read as zero bits", u"YWJj\r\n\u00e9\U0001F600A="_qs, true,
+         u"decoded with 2 characters outside the Base64 alphabet read as zero bits, the first "
+         "'\u00e9' (U+00E9) at line 2, column 1, offset 6"_qs},
+        {"characters not whole groups", u"YWJj\u00e9A="_qs, false,
+         u"7 characters without line breaks, not whole groups of four: 1 character missing or 3 "
+         "characters too many; the unfinished group begins at offset 4; the first character "
+         "outside the Base64 alphabet is '\u00e9' (U+00E9) at offset 4"_qs},
+        {"bytes not whole groups", u"YWJj\u00e9A=="_qs, false,
+         u"'\u00e9' (U+00E9) at offset 4 is not a Base64 character, and the system code page "
+         "stores it in more than one byte"_qs},
+        {"past the first piece, after a surrogate pair", manyA + u"\U0001F600\r\n\u00e9!A"_qs, true,
+         u"decoded with 3 characters outside the Base64 alphabet read as zero bits, the first "
+         "'\U0001F600' (U+1F600) at line 1, column 70001, offset 70000"_qs},
+    };
+    for (const Case &c : cases) {
+        clsBASE64 engine;
+        engine.Decode(c.text);
+        EXPECT_EQ(engine.IsDecSuccess(), c.decoded) << c.name;
+        EXPECT_EQ(engine.DecodeExplanation().toStdString(), c.explanation.toStdString()) << c.name;
+    }
+}

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Base64Kernels.h"
 #include "Base64Stream.h"
 #include "DecodeCheck.h"
 #include "FileConversion.h"
@@ -23,10 +24,32 @@ struct NoteCase {
     const char *note;
 };
 
-DecodeNote explainFile(const std::string &text, bool decoded, std::uint64_t bytes) {
+// What the decoding stream notes about a text given as a file's bytes, in pieces of
+// `piece` characters, with its verdict told at the end as the file conversion tells it.
+struct Checked {
     DecodeCheck check;
-    check.feed(text.data(), text.size());
-    return explainDecode(check, decoded, bytes, CheckedInput::File);
+    DecodeStream::Outcome outcome;
+};
+Checked decodeChecked(const std::string &text, std::size_t piece = 1 << 20,
+                      const Kernels &kernels = activeKernels()) {
+    DecodeStream stream(kernels);
+    std::vector<std::uint8_t> out(DecodeStream::maxFeedOutput(piece) +
+                                  DecodeStream::kMaxFinishOutput);
+    for (std::size_t at = 0; at < text.size(); at += piece) {
+        stream.feed(text.data() + at, std::min(piece, text.size() - at), out.data());
+    }
+    const DecodeStream::Outcome outcome = stream.finish(out.data());
+    return {stream.check(), outcome};
+}
+
+// The same notes taken one character at a time, as the decoder takes the characters its
+// kernels stop at.
+DecodeCheck checkOneByOne(const std::string &text) {
+    DecodeCheck check;
+    for (const char c : text) {
+        check.character(static_cast<unsigned char>(c));
+    }
+    return check;
 }
 
 TEST(DecodeCheck, TellsWhereAndWhy) {
@@ -37,7 +60,7 @@ TEST(DecodeCheck, TellsWhereAndWhy) {
         {"a group short", "YWJj\r\nZA=\r\n", false, 0, true,
          "7 bytes without line breaks, not whole groups of four: 1 byte missing or 3 bytes too "
          "many; the unfinished group begins at line 2, column 1, offset 6"},
-        {"a group across a lone CR, counted in bulk", "Yz\rY", false, 0, true,
+        {"a group across a lone CR", "Yz\rY", false, 0, true,
          "3 bytes without line breaks, not whole groups of four: 1 byte missing or 3 bytes too "
          "many; the unfinished group begins at line 1, column 1, offset 0"},
         {"a stray byte makes the count", "YWJj\xc3\xa9ZA==", false, 0, true,
@@ -51,81 +74,110 @@ TEST(DecodeCheck, TellsWhereAndWhy) {
         {"a tab", "YW\tj", true, 3, false,
          "decoded with 1 character outside the Base64 alphabet read as zero bits, the first "
          "U+0009 at offset 2"},
-        {"'=' before the end", "QQ==QUJD", true, 4, false,
-         "'=' at offset 2 stands before the end, so it pads nothing"},
-        {"three '='", "YW=jZA==", true, 4, false,
+        // The decoder counts "=" wherever it stands: here it drops "BC" of "ABC".
+        {"'=' before the end drops bytes", "QQ==QUJD", true, 4, false,
+         "'=' at offset 2 stands before the end and still counts as padding: the last 2 "
+         "decoded bytes were dropped"},
+        {"one '=' of two before the end", "QQ==QUJ=", true, 4, false,
+         "'=' at offset 2 stands before the end and still counts as padding: the last 1 "
+         "decoded byte was dropped; 3 '=' characters: two at most pad the end, the third at "
+         "offset 7"},
+        {"'=' before the end, the end padded", "YW=jZA==", true, 4, false,
          "'=' at offset 2 stands before the end, so it pads nothing; 3 '=' characters: two at "
          "most pad the end, the third at offset 7"},
         {"lone CR ends a line", "YW\rJj\rZ!==", true, 4, false,
          "decoded with 1 character outside the Base64 alphabet read as zero bits, the first "
          "'!' (U+0021) at line 3, column 2, offset 7"},
+        // Endings mixed: the CR of a CR LF taken one at a time, its LF by a kernel.
+        {"mixed endings", "HANZRkBeWYyG7\rYe\rcDg\r\nN0wSw\r\ndHB/aF\rYGJKP5E\r\nZzi6iBk24z7e/YE/c",
+         false, 0, true,
+         "53 bytes without line breaks, not whole groups of four: 3 bytes missing or 1 byte too "
+         "many; the unfinished group begins at line 7, column 17, offset 61"},
     };
     for (const NoteCase &c : cases) {
-        const DecodeNote note = explainFile(c.text, c.decoded, c.decodedBytes);
+        const Checked checked = decodeChecked(c.text);
+        EXPECT_EQ(checked.outcome.decoded, c.decoded) << c.name;
+        EXPECT_EQ(checked.outcome.total, c.decodedBytes) << c.name;
+        const DecodeNote note =
+            explainDecode(checked.check, c.decoded, c.decodedBytes, CheckedInput::File);
         EXPECT_EQ(note.failed, c.failed) << c.name;
         EXPECT_EQ(note.text, c.note) << c.name;
     }
 }
 
-TEST(DecodeCheck, TextCountsCharactersAndShowsThem) {
-    const std::u16string text = u"YWJj\r\n\u00e9\U0001F600A=";
-    DecodeCheck check;
-    check.feed(text.data(), text.size());
-    EXPECT_EQ(check.significant(), 8u) << "a surrogate pair is one character";
-    EXPECT_EQ(explainDecode(check, false, 0, CheckedInput::Text).text,
-              "'\u00e9' (U+00E9) at line 2, column 1, offset 6 is not a Base64 character, and "
-              "the system code page stores it in more than one byte");
-    EXPECT_EQ(explainDecode(check, true, 6, CheckedInput::Text).text,
-              "decoded with 2 characters outside the Base64 alphabet read as zero bits, the "
-              "first '\u00e9' (U+00E9) at line 2, column 1, offset 6");
+// Counted by hand: where the first "!" of a text stands, and how many lines it has.
+struct ByHand {
+    TextPlace firstBang;
+    std::uint64_t lines = 1;
+};
+ByHand countByHand(const std::string &text) {
+    ByHand hand;
+    TextPlace place;
+    bool found = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '!' && !found) {
+            hand.firstBang = place;
+            found = true;
+        }
+        ++place.offset;
+        if (text[i] == '\n' || text[i] == '\r') {
+            const bool secondHalf = text[i] == '\n' && i > 0 && text[i - 1] == '\r';
+            place.line += secondHalf ? 0 : 1;
+            place.column = 1;
+        } else {
+            ++place.column;
+        }
+    }
+    hand.lines = place.line;
+    return hand;
 }
 
-// Blocks of plain text are counted in bulk; what they find must be what looking at every
-// character one by one finds, wherever the problems and the block edges fall.
-TEST(DecodeCheck, BulkCountingAgreesWithCharacterByCharacter) {
+// Texts of lines ending in CR, LF and CR LF mixed, with a stray character somewhere and
+// now and then a "=" inside, decoded in random pieces on every kernel: the places the
+// decoder notes are the ones counted by hand, and its notes are what taking every
+// character one at a time notes.
+TEST(DecodeCheck, PlacesAreRightWithMixedEndingsInAnyPieces) {
     std::mt19937 random(7);
     const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    for (int round = 0; round < 40; ++round) {
+    const char *const breaks[] = {"\r\n", "\n", "\r"};
+    for (int round = 0; round < 300; ++round) {
         std::string text;
-        const std::size_t lines = 50 + random() % 200;
+        const std::size_t lines = 1 + random() % (round % 3 == 0 ? 8 : 120);
         for (std::size_t line = 0; line < lines; ++line) {
-            const std::size_t length = 1 + random() % 100;
+            const std::size_t length = random() % 2 == 0 ? 72 : 1 + random() % 100;
             for (std::size_t i = 0; i < length; ++i) {
                 text += alphabet[random() % alphabet.size()];
             }
-            const char *breaks[] = {"\r\n", "\n", "\r"};
             text += breaks[random() % 3];
         }
-        // Now and then a problem somewhere: a stray character, a "=" inside.
-        if (round % 2 == 1) {
-            text[random() % text.size()] = "!=\t"[round % 3];
+        text[random() % text.size()] = '!';
+        if (round % 4 == 1) {
+            text[random() % text.size()] = '=';
         }
         text.resize(text.size() - random() % 3);
-        // In bulk by its own counting, and by the decoder's as the file conversion feeds it.
-        DecodeCheck bulk;
-        DecodeCheck fromDecoder;
-        DecodeStream stream;
-        const std::size_t piece = 1 + random() % 9000;
-        std::vector<std::uint8_t> out(DecodeStream::maxFeedOutput(piece));
-        for (std::size_t at = 0; at < text.size(); at += piece) {
-            const std::size_t size = std::min(piece, text.size() - at);
-            bulk.feed(text.data() + at, size);
-            stream.feed(text.data() + at, size, out.data());
-            fromDecoder.feedDecoded(text.data() + at, size, stream.lastFeed().plain,
-                                    stream.lastFeed().breaks);
+        const ByHand hand = countByHand(text);
+        DecodeCheck single = checkOneByOne(text);
+        for (const Kernels *kernels : availableKernels()) {
+            const std::size_t piece = 1 + random() % (round % 2 == 0 ? 40 : 9000);
+            const Checked checked = decodeChecked(text, piece, *kernels);
+            const std::string where = "round " + std::to_string(round) + ", " + kernels->name +
+                                      ", pieces of " + std::to_string(piece);
+            EXPECT_EQ(checked.check.lines(), hand.lines) << where;
+            if (checked.check.firstForeign()) {
+                const TextPlace &place = checked.check.firstForeign()->place;
+                EXPECT_EQ(place.line, hand.firstBang.line) << where;
+                EXPECT_EQ(place.column, hand.firstBang.column) << where;
+                EXPECT_EQ(place.offset, hand.firstBang.offset) << where;
+            }
+            EXPECT_EQ(checked.check.significant(), single.significant()) << where;
+            // What the "=" signs dropped is the decoder's verdict, not a place.
+            single.setDroppedBytes(checked.check.droppedBytes());
+            for (const bool decoded : {false, true}) {
+                EXPECT_EQ(explainDecode(checked.check, decoded, 9, CheckedInput::File).text,
+                          explainDecode(single, decoded, 9, CheckedInput::File).text)
+                    << where;
+            }
         }
-        DecodeCheck single;
-        const std::u16string wide(text.begin(), text.end());
-        single.feed(wide.data(), wide.size());
-        for (const bool decoded : {false, true}) {
-            const std::string expected = explainDecode(single, decoded, 9, CheckedInput::File).text;
-            EXPECT_EQ(explainDecode(bulk, decoded, 9, CheckedInput::File).text, expected)
-                << "round " << round;
-            EXPECT_EQ(explainDecode(fromDecoder, decoded, 9, CheckedInput::File).text, expected)
-                << "round " << round;
-        }
-        EXPECT_EQ(bulk.lines(), single.lines()) << "round " << round;
-        EXPECT_EQ(fromDecoder.lines(), single.lines()) << "round " << round;
     }
 }
 
