@@ -223,16 +223,24 @@ TEST(FileCodec, NamesTheFileSystemCannotSpellFailCleanly) {
     EXPECT_EQ(dir.entries(), QStringList({"in"}));
 }
 
+// An input that cannot be read fails and writes nothing: a folder, which no one reads as
+// a file, and a file without read permission, which only root reads anyway.
 TEST(FileCodec, UnreadableInputFails) {
-    if (geteuid() == 0) {
-        GTEST_SKIP() << "root reads every file";
-    }
     TempDir dir;
-    const QString in = dir.write("in", "abcdef");
-    ASSERT_TRUE(QFile::setPermissions(in, QFileDevice::Permissions()));
-    clsBASE64 engine;
-    EXPECT_FALSE(engine.EncodeFile(in, dir.path("out"), kOverwrite));
-    EXPECT_EQ(dir.entries(), QStringList({"in"}));
+    ASSERT_TRUE(QDir(dir.path("")).mkdir("folder"));
+    const QString locked = dir.write("locked", "abcdef");
+    ASSERT_TRUE(QFile::setPermissions(locked, QFileDevice::Permissions()));
+    for (const QString &name : {QStringLiteral("folder"), QStringLiteral("locked")}) {
+        if (name == "locked" && geteuid() == 0) {
+            continue;  // root reads every file
+        }
+        clsBASE64 engine;
+        EXPECT_FALSE(engine.EncodeFile(dir.path(name), dir.path("out"), kOverwrite)) << name.toStdString();
+        EXPECT_FALSE(engine.DecodeFile(dir.path(name), dir.path("out"), kOverwrite)) << name.toStdString();
+        EXPECT_TRUE(engine.FileFailure().startsWith("Cannot read " + name))
+            << engine.FileFailure().toStdString();
+        EXPECT_FALSE(QFile::exists(dir.path("out"))) << name.toStdString();
+    }
 }
 
 // A write that fails half way (here: the file size limit) leaves the old output intact.
