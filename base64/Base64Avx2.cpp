@@ -5,12 +5,112 @@
 #include <cstddef>
 #include <cstdint>
 
+#include <array>
+
 #include "Base64Codec.h"
 #include "Base64Kernels.h"
+#include "Base64Tables.h"
 #include "DecodeLinesLoop.h"
 
 namespace kavrel::b64 {
 namespace {
+
+// The byte tables of the loops below, built from the alphabet at compile time.
+using Table16 = std::array<std::int8_t, 16>;
+
+// Encoding: the range number of a sextet as sextetsToAscii computes it without branches
+// (0..25 -> 0, 26..51 -> 1, 52..61 -> 2..11, 62 -> 12, 63 -> 13), and the offset from a
+// sextet to its character in each range.
+constexpr std::size_t encodeRange(std::size_t sextet) {
+    return (sextet > 51 ? sextet - 51 : 0) + (sextet > 25 ? 1 : 0);
+}
+constexpr Table16 kEncodeOffsets = [] {
+    Table16 t{};
+    for (std::size_t sextet = 0; sextet < 64; ++sextet) {
+        t[encodeRange(sextet)] = static_cast<std::int8_t>(
+            static_cast<int>(static_cast<unsigned char>(tables::kAlphabet[sextet])) -
+            static_cast<int>(sextet));
+    }
+    return t;
+}();
+// One offset per range must fit every sextet in it.
+static_assert([] {
+    for (std::size_t sextet = 0; sextet < 64; ++sextet) {
+        if (static_cast<int>(sextet) + kEncodeOffsets[encodeRange(sextet)] !=
+            static_cast<unsigned char>(tables::kAlphabet[sextet])) {
+            return false;
+        }
+    }
+    return true;
+}());
+
+// Decoding, by the nibbles of a character. Each high nibble allows a set of low nibbles;
+// every distinct set gets a bit. A high nibble's class is its set's bit (bit 4 when it
+// allows none), a low nibble's class the bits of the sets that do not allow it, plus bit
+// 4: a character is in the alphabet exactly when the two classes share no bit.
+struct NibbleClasses {
+    Table16 low{};
+    Table16 high{};
+};
+constexpr NibbleClasses kNibbleClasses = [] {
+    std::array<unsigned, 16> allowed{};  // per high nibble, a bit per allowed low nibble
+    for (unsigned c = 0; c < 128; ++c) {
+        allowed[c >> 4] |= tables::kInAlphabet[c] ? 1u << (c & 15) : 0u;
+    }
+    std::array<unsigned, 4> sets{};  // the distinct non-empty sets; four suffice here
+    std::size_t count = 0;
+    NibbleClasses classes;
+    for (std::size_t h = 0; h < 16; ++h) {
+        std::size_t k = 0;
+        while (k < count && sets[k] != allowed[h]) {
+            ++k;
+        }
+        if (allowed[h] != 0 && k == count) {
+            sets[count++] = allowed[h];
+        }
+        classes.high[h] = static_cast<std::int8_t>(allowed[h] == 0 ? 0x10 : 1 << k);
+    }
+    for (std::size_t l = 0; l < 16; ++l) {
+        unsigned bits = 0x10;
+        for (std::size_t k = 0; k < count; ++k) {
+            bits |= (sets[k] >> l & 1u) != 0 ? 0 : 1u << k;
+        }
+        classes.low[l] = static_cast<std::int8_t>(bits);
+    }
+    return classes;
+}();
+
+// The offset from a character to its sextet by its high nibble; "/" alone among its
+// nibble's characters takes slot 1, which no alphabet character's high nibble uses.
+constexpr Table16 kDecodeOffsets = [] {
+    Table16 t{};
+    for (unsigned c = 0; c < 128; ++c) {
+        if (tables::kInAlphabet[c]) {
+            const std::size_t slot = c == '/' ? 1 : c >> 4;
+            t[slot] = static_cast<std::int8_t>(static_cast<int>(tables::kSextet[c]) -
+                                               static_cast<int>(c));
+        }
+    }
+    return t;
+}();
+static_assert([] {
+    for (unsigned c = 0; c < 128; ++c) {
+        const bool in = (kNibbleClasses.low[c & 15] & kNibbleClasses.high[c >> 4]) == 0;
+        const std::size_t slot = c == '/' ? 1 : c >> 4;
+        if (in != tables::kInAlphabet[c] ||
+            (in && static_cast<int>(c) + kDecodeOffsets[slot] != tables::kSextet[c]) ||
+            (c >> 4 == 1 && tables::kInAlphabet[c])) {
+            return false;
+        }
+    }
+    return true;
+}());
+
+// A table in both 128-bit halves, as the byte shuffles look up per half.
+inline __m256i both(const Table16 &t) {
+    return _mm256_broadcastsi128_si256(
+        _mm_loadu_si128(reinterpret_cast<const __m128i *>(t.data())));
+}
 
 // Unaligned loads and stores; the buffers come from callers with byte alignment only.
 inline __m128i load128(const void *p) {
@@ -51,9 +151,7 @@ inline __m128i splitSextets(__m128i in) {
 inline __m256i sextetsToAscii(__m256i idx) {
     const __m256i range = _mm256_sub_epi8(_mm256_subs_epu8(idx, _mm256_set1_epi8(51)),
                                           _mm256_cmpgt_epi8(idx, _mm256_set1_epi8(25)));
-    const __m256i offsets =
-        _mm256_setr_epi8(65, 71, -4, -4, -4, -4, -4, -4, -4, -4, -4, -4, -19, -16, 0, 0, 65, 71, -4,
-                         -4, -4, -4, -4, -4, -4, -4, -4, -4, -19, -16, 0, 0);
+    const __m256i offsets = both(kEncodeOffsets);
     return _mm256_add_epi8(idx, _mm256_shuffle_epi8(offsets, range));
 }
 
@@ -61,7 +159,7 @@ inline __m128i sextetsToAscii(__m128i idx) {
     const __m128i range =
         _mm_sub_epi8(_mm_subs_epu8(idx, _mm_set1_epi8(51)), _mm_cmpgt_epi8(idx, _mm_set1_epi8(25)));
     const __m128i offsets =
-        _mm_setr_epi8(65, 71, -4, -4, -4, -4, -4, -4, -4, -4, -4, -4, -19, -16, 0, 0);
+        _mm_loadu_si128(reinterpret_cast<const __m128i *>(kEncodeOffsets.data()));
     return _mm_add_epi8(idx, _mm_shuffle_epi8(offsets, range));
 }
 
@@ -92,17 +190,9 @@ inline __m128i encodeLineEnd(const std::uint8_t *line) {
 // '/' (the only character whose offset differs from its nibble's neighbours) moved to its
 // own slot.
 inline __m256i charsToSextets(__m256i in, __m256i &others) {
-    const __m256i lowNibbleClass =
-        _mm256_setr_epi8(0x15, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x13, 0x1a,
-                         0x1b, 0x1b, 0x1b, 0x1a, 0x15, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11,
-                         0x11, 0x11, 0x13, 0x1a, 0x1b, 0x1b, 0x1b, 0x1a);
-    const __m256i highNibbleClass =
-        _mm256_setr_epi8(0x10, 0x10, 0x01, 0x02, 0x04, 0x08, 0x04, 0x08, 0x10, 0x10, 0x10, 0x10,
-                         0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x01, 0x02, 0x04, 0x08, 0x04, 0x08,
-                         0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10);
-    const __m256i offsetByHighNibble =
-        _mm256_setr_epi8(0, 16, 19, 4, -65, -65, -71, -71, 0, 0, 0, 0, 0, 0, 0, 0, 0, 16, 19, 4,
-                         -65, -65, -71, -71, 0, 0, 0, 0, 0, 0, 0, 0);
+    const __m256i lowNibbleClass = both(kNibbleClasses.low);
+    const __m256i highNibbleClass = both(kNibbleClasses.high);
+    const __m256i offsetByHighNibble = both(kDecodeOffsets);
 
     const __m256i nibbleMask = _mm256_set1_epi8(0x0f);
     const __m256i hi = _mm256_and_si256(_mm256_srli_epi32(in, 4), nibbleMask);

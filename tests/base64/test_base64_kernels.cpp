@@ -45,12 +45,13 @@ struct Decoded {
     std::size_t read = 0;
     QByteArray bytes;
     std::size_t crs = 0, lfs = 0, pairs = 0;
+    std::size_t lineStart = 0;  // just after the last break read
     bool operator==(const Decoded &) const = default;
 };
 
 std::ostream &operator<<(std::ostream &out, const Decoded &d) {
     return out << "read " << d.read << ", " << d.bytes.size() << " bytes, breaks " << d.crs
-               << " CR " << d.lfs << " LF " << d.pairs << " CR LF";
+               << " CR " << d.lfs << " LF " << d.pairs << " CR LF, last line from " << d.lineStart;
 }
 
 // Exactly sized buffers (the output with its allowed scratch) so that AddressSanitizer
@@ -62,7 +63,10 @@ Decoded decodeLines(const Kernels &k, const QByteArray &text) {
     return {
         run.read,
         QByteArray(reinterpret_cast<const char *>(dst.data()), static_cast<qsizetype>(run.written)),
-        run.breaks.crs, run.breaks.lfs, run.breaks.pairs};
+        run.breaks.crs,
+        run.breaks.lfs,
+        run.breaks.pairs,
+        run.lineStart};
 }
 
 bool inAlphabet(char c) {
@@ -90,9 +94,11 @@ Decoded decodeLinesByHand(const QByteArray &text) {
             ++d.lfs;
             ++d.pairs;
             i += 2;
+            d.lineStart = static_cast<std::size_t>(i);
         } else if (text[i] == '\r' || text[i] == '\n') {
             ++(text[i] == '\r' ? d.crs : d.lfs);
             ++i;
+            d.lineStart = static_cast<std::size_t>(i);
         } else {
             break;
         }
