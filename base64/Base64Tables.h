@@ -48,6 +48,8 @@ inline constexpr std::array<char, 64> kUrlAlphabet = [] {
     a[63] = '_';
     return a;
 }();
+// Where the two alphabets differ.
+inline constexpr std::array<std::size_t, 2> kUrlDifferences{62, 63};
 
 // Whether a byte is one of the 64 characters of an alphabet.
 constexpr std::array<bool, 256> membership(std::string_view alphabet) {

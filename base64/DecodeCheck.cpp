@@ -77,18 +77,14 @@ std::uint32_t DecodeCheck::written(std::uint32_t code) const {
     if (!rules_.urlAlphabet) {
         return code;
     }
-    switch (code) {
-        case '+':
-            return '-';
-        case '-':
-            return '+';
-        case '/':
-            return '_';
-        case '_':
-            return '/';
-        default:
-            return code;
+    for (const std::size_t i : tables::kUrlDifferences) {
+        const auto standard = static_cast<unsigned char>(tables::kAlphabet[i]);
+        const auto url = static_cast<unsigned char>(tables::kUrlAlphabet[i]);
+        if (code == standard || code == url) {
+            return code == standard ? url : standard;
+        }
     }
+    return code;
 }
 
 void DecodeCheck::character(std::uint32_t code, std::uint64_t units) {

@@ -1,5 +1,7 @@
 #include "DecodeInput.h"
 
+#include "Base64Tables.h"
+
 namespace kavrel::b64 {
 
 DecodeInput::DecodeInput(bool urlAlphabet) : urlAlphabet_(urlAlphabet) {
@@ -7,11 +9,14 @@ DecodeInput::DecodeInput(bool urlAlphabet) : urlAlphabet_(urlAlphabet) {
         map_[c] = static_cast<unsigned char>(c);
     }
     if (urlAlphabet) {
-        // A swap keeps "+" and "/" outside the alphabet the decoder then reads.
-        map_['-'] = '+';
-        map_['_'] = '/';
-        map_['+'] = '-';
-        map_['/'] = '_';
+        // The two characters where the alphabets differ trade places: "-" and "_" read as
+        // "+" and "/", which in turn stay outside the alphabet the decoder then reads.
+        for (const std::size_t i : tables::kUrlDifferences) {
+            const auto standard = static_cast<unsigned char>(tables::kAlphabet[i]);
+            const auto url = static_cast<unsigned char>(tables::kUrlAlphabet[i]);
+            map_[url] = standard;
+            map_[standard] = url;
+        }
     }
 }
 

@@ -9,6 +9,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     const QByteArray bytes(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
     const std::size_t selector = size == 0 ? 0 : data[0];
-    kavrel::fuzz::checkDecoding(bytes, 1 + selector % 131, 1 + selector % 97);
+    // File blocks that cut groups anywhere for a quarter of the inputs; the rest in one
+    // block, as the file reads in a system call each, the target's main cost.
+    const std::size_t block = selector % 4 == 0 ? 1 + selector / 4 % 97 : 4096;
+    kavrel::fuzz::checkDecoding(bytes, 1 + selector % 131, block);
     return 0;
 }

@@ -11,6 +11,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         return 0;
     }
     const QByteArray bytes(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
-    kavrel::fuzz::checkRoundTrip(bytes, 1 + data[0] % 131);
+    // Blocks that cut lines and groups anywhere for a quarter of the inputs; the rest in
+    // one block, as the file reads in a system call each, the target's main cost.
+    const std::size_t block = data[0] % 4 == 0 ? 1 + data[0] / 4 % 131 : 4096;
+    kavrel::fuzz::checkRoundTrip(bytes, block);
     return 0;
 }
