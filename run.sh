@@ -2,10 +2,33 @@
 # Builds Kavrel in Release and starts it. Installs missing packages first (as root): only
 # what building and running need. The build is a folder of its own without tests or
 # benchmarks, and warnings do not stop it; ./test.sh builds everything in build/.
+# Under sudo only the installation runs as root: building and starting happen as the
+# user who called sudo, so that the build folder stays theirs.
 set -euo pipefail
 cd "$(dirname "$0")"
 
 ./tools/install-deps.sh run
+if [ "$(id -u)" -eq 0 ] && [ -n "${SUDO_USER:-}" ] && [ "$SUDO_USER" != root ]; then
+    # A build folder an earlier run under sudo left to root goes back to the user.
+    if [ -d build-release ] && [ "$(stat -c %u build-release)" -eq 0 ]; then
+        chown -R "$SUDO_USER": build-release
+    fi
+    # sudo clears the session's variables: the display's are passed on where they are
+    # set, and the user's own runtime folder is theirs.
+    session=()
+    for name in DISPLAY WAYLAND_DISPLAY XAUTHORITY; do
+        if [ -n "${!name:-}" ]; then
+            session+=("$name=${!name}")
+        fi
+    done
+    runtime="/run/user/$(id -u "$SUDO_USER")"
+    if [ -d "$runtime" ]; then
+        session+=("XDG_RUNTIME_DIR=$runtime")
+    fi
+    home=$(getent passwd "$SUDO_USER" | cut -d: -f6)
+    exec runuser -u "$SUDO_USER" -- env HOME="$home" USER="$SUDO_USER" LOGNAME="$SUDO_USER" \
+        "${session[@]}" "$0" "$@"
+fi
 cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DKAVREL_BUILD_TESTS=OFF -DKAVREL_BUILD_BENCH=OFF >/dev/null
 cmake --build build-release --target kavrelapp kavrelcli

@@ -48,13 +48,27 @@ if [ ${#missing[@]} -eq 0 ]; then
     exit 0
 fi
 
+# Only what the jobs need, the same set as root or not: no recommended packages.
+install=(apt-get install -y --no-install-recommends)
+
 if [ "$(id -u)" -ne 0 ]; then
     echo "Missing packages. Run this once, then start again:" >&2
-    echo "  sudo apt-get update && sudo apt-get install -y ${missing[*]}" >&2
+    echo "  sudo apt-get update && sudo ${install[*]} ${missing[*]}" >&2
     exit 1
 fi
 
-echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 apt-get update -qq
-apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# apt's own summary first (which packages, how much to fetch, how much room), from a run
+# that answers no; then the installation, whose lines for every package fetched, unpacked
+# and set up go to a log that is shown only on failure.
+apt-get install --assume-no --no-install-recommends "${missing[@]}" 2>/dev/null |
+    sed -n -e '/^The following NEW packages/,/^Need to get/p' -e '/^After this operation/p' || true
+echo "Installing..."
+log=$(mktemp "${TMPDIR:-/tmp}/kavrel-apt.XXXXXX")
+trap 'rm -f "$log"' EXIT
+if ! "${install[@]}" -o Dpkg::Use-Pty=0 "${missing[@]}" >"$log" 2>&1; then
+    cat "$log" >&2
+    exit 1
+fi
+echo "Installed."
