@@ -21,6 +21,7 @@ ctest --test-dir build --output-on-failure -j "$jobs"
 echo "== the Debian package"
 cmake --build build -j "$jobs" --target package
 ./tools/check-package.sh build
+./tools/check-reproducible.sh
 
 echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug \

@@ -14,8 +14,8 @@ namespace {
 
 constexpr const char *kUsage =
     "Usage: kavrelcli encode [-w N] [--lf] [--url] [--no-pad] [--] [IN [OUT]]\n"
-    "       kavrelcli decode [--url] [--ignore-space] [--lenient] [--] [IN [OUT]]\n"
-    "       kavrelcli -h | --help | --version\n";
+    "  or:  kavrelcli decode [--url] [--ignore-space] [--lenient] [--] [IN [OUT]]\n"
+    "  or:  kavrelcli -h | --help | --version\n";
 
 constexpr const char *kHelp =
     "Converts a file to or from Base64 (RFC 2045 alphabet, \"=\" padding,\n"

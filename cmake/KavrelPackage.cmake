@@ -45,6 +45,14 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wine, pci.ids, qt6-image-formats-plugins")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
+# The archives' times are the release's, not the clock's, so that the same sources give
+# the same package: cpack reads SOURCE_DATE_EPOCH, set here when the caller has not.
+file(WRITE "${PROJECT_BINARY_DIR}/package/CPackProjectConfig.cmake"
+     "if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})\n"
+     "    set(ENV{SOURCE_DATE_EPOCH} \"${KAVREL_SOURCE_DATE_EPOCH}\")\n"
+     "endif()\n")
+set(CPACK_PROJECT_CONFIG_FILE "${PROJECT_BINARY_DIR}/package/CPackProjectConfig.cmake")
+
 # `--target package_source`: the sources alone, without git's history or build folders.
 set(CPACK_SOURCE_GENERATOR TGZ)
 set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/build[^/]*/")

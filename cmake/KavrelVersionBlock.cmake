@@ -25,9 +25,11 @@ set(KAVREL_SUPPORT_MAIL "support@kavrelworks.example")
 # The program's name in software centres (AppStream): the maker's domain, reversed.
 set(KAVREL_APPSTREAM_ID "example.kavrelworks.kavrel")
 
-# The release's date, for the package's changelog and the software centres: the last
-# commit's, so that the same sources give the same package; SOURCE_DATE_EPOCH, when set,
-# wins, and a tree without git history takes today's.
+# The release's date, for the package's changelog, the manual pages and the software
+# centres, so that the same sources give the same package: SOURCE_DATE_EPOCH when set,
+# else the last commit's, else the date of this version kept here (a source tree without
+# git history). Bump it with the version.
+set(KAVREL_VERSION_EPOCH 1797120000)  # 2026-12-13 00:00 UTC
 if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
     find_package(Git QUIET)
     if(Git_FOUND)
@@ -35,13 +37,17 @@ if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
                         WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}"
                         OUTPUT_VARIABLE KAVREL_COMMIT_TIME OUTPUT_STRIP_TRAILING_WHITESPACE
                         ERROR_QUIET RESULT_VARIABLE KAVREL_GIT_RESULT)
-        if(KAVREL_GIT_RESULT EQUAL 0 AND KAVREL_COMMIT_TIME MATCHES "^[0-9]+$")
-            set(ENV{SOURCE_DATE_EPOCH} "${KAVREL_COMMIT_TIME}")
-        endif()
+    endif()
+    if(Git_FOUND AND KAVREL_GIT_RESULT EQUAL 0 AND KAVREL_COMMIT_TIME MATCHES "^[0-9]+$")
+        set(ENV{SOURCE_DATE_EPOCH} "${KAVREL_COMMIT_TIME}")
+    else()
+        set(ENV{SOURCE_DATE_EPOCH} "${KAVREL_VERSION_EPOCH}")
     endif()
 endif()
+set(KAVREL_SOURCE_DATE_EPOCH "$ENV{SOURCE_DATE_EPOCH}")
 string(TIMESTAMP KAVREL_RELEASE_DATE "%Y-%m-%d" UTC)
 string(TIMESTAMP KAVREL_RELEASE_DATE_RFC2822 "%a, %d %b %Y %H:%M:%S +0000" UTC)
+string(TIMESTAMP KAVREL_RELEASE_MONTH "%B %Y" UTC)
 
 # Writes kavrelapp's Windows resource script (version block and icon groups) into the
 # calling folder's build folder and names it in out_var.

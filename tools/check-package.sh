@@ -3,7 +3,8 @@
 #   tools/check-package.sh [build folder, build by default]
 # Exactly the expected files with their modes, the version of the version block,
 # dependencies found from the binaries, a desktop entry and AppStream file that validate,
-# dependencies that resolve on this system, no lintian errors, and programs that run.
+# dependencies that resolve on this system, manual pages that render, lintian without
+# errors or warnings even when pedantic, and programs that run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -24,11 +25,16 @@ expected="-rwxr-xr-x root/root ./usr/bin/kavrelapp
 -rw-r--r-- root/root ./usr/share/applications/kavrel.desktop
 -rw-r--r-- root/root ./usr/share/doc/kavrel/changelog.gz
 -rw-r--r-- root/root ./usr/share/doc/kavrel/copyright
+-rw-r--r-- root/root ./usr/share/icons/hicolor/128x128/apps/kavrel.png
 -rw-r--r-- root/root ./usr/share/icons/hicolor/16x16/apps/kavrel.png
 -rw-r--r-- root/root ./usr/share/icons/hicolor/24x24/apps/kavrel.png
+-rw-r--r-- root/root ./usr/share/icons/hicolor/256x256/apps/kavrel.png
 -rw-r--r-- root/root ./usr/share/icons/hicolor/32x32/apps/kavrel.png
 -rw-r--r-- root/root ./usr/share/icons/hicolor/48x48/apps/kavrel.png
 -rw-r--r-- root/root ./usr/share/icons/hicolor/64x64/apps/kavrel.png
+-rw-r--r-- root/root ./usr/share/icons/hicolor/scalable/apps/kavrel.svg
+-rw-r--r-- root/root ./usr/share/man/man1/kavrelapp.1.gz
+-rw-r--r-- root/root ./usr/share/man/man1/kavrelcli.1.gz
 -rw-r--r-- root/root ./usr/share/metainfo/example.kavrelworks.kavrel.metainfo.xml"
 # Every entry but the folders: mode, owner and name.
 actual=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $1, $2, $6 }' | LC_ALL=C sort -k3,3)
@@ -65,8 +71,21 @@ apt-get install --simulate "$deb" >"$work/apt.log" 2>&1 || {
     fail "apt-get cannot install the package's dependencies"
 }
 
-# Errors fail; warnings are printed for the reader.
-lintian --fail-on error "$deb" || fail "lintian found errors"
+# The manual pages render without a warning.
+for page in kavrelapp kavrelcli; do
+    rendered=$(MANWIDTH=80 man --warnings -l "$work/root/usr/share/man/man1/$page.1.gz" 2>&1 >/dev/null)
+    [ -z "$rendered" ] || fail "man page of $page: $rendered"
+    MANWIDTH=80 man -l "$work/root/usr/share/man/man1/$page.1.gz" 2>/dev/null | grep -q "^NAME" ||
+        fail "man page of $page shows no NAME"
+done
+
+# Lintian, pedantic: errors and warnings fail, and so do the informational tags of what
+# this package must have (hardening, manual pages, desktop entry keywords).
+lintian -EvIL +pedantic "$deb" >"$work/lintian.log" 2>/dev/null || true
+cat "$work/lintian.log"
+grep -E '^[EW]: ' "$work/lintian.log" >/dev/null && fail "lintian found errors or warnings"
+grep -E '^[IPX]: .*(hardening-|no-manual-page|desktop-entry-lacks-keywords|desktop-entry-lacks-generic|missing-|icon)' \
+    "$work/lintian.log" && fail "lintian: the package lacks what it must have"
 
 [ "$failed" -eq 0 ] && echo "-- the package is as expected"
 exit "$failed"

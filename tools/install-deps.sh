@@ -14,7 +14,7 @@ run=(
 )
 package=(
     "${run[@]}"
-    dpkg-dev file
+    dpkg-dev file help2man
 )
 test=(
     "${package[@]}"
@@ -24,7 +24,7 @@ test=(
     g++-mingw-w64-x86-64 wine wine64
     xvfb openbox xdotool x11-utils desktop-file-utils
     at-spi2-core python3-pyatspi dbus-daemon
-    appstream lintian
+    appstream lintian man-db
 )
 
 case "${1:-run}" in

@@ -267,11 +267,12 @@ private:
                    fail(systemReason(errno));
         }
         const struct stat &old = path_.status;
-        // The owner where the caller may set it (root, or a group the user is in), then
-        // the mode, which a change of owner may have cleared bits of.
-        if (::fchown(temporary_.get(), old.st_uid, old.st_gid) != 0) {
-            (void)::fchown(temporary_.get(), static_cast<uid_t>(-1), old.st_gid);
-        }
+        // The owner where the caller may set it (root), else the group (one the user is
+        // in); where neither may be set, the new file keeps the caller's own, as any file
+        // they write does. Then the mode, which a change of owner may have cleared bits of.
+        [[maybe_unused]] const bool ownerKept =
+            ::fchown(temporary_.get(), old.st_uid, old.st_gid) == 0 ||
+            ::fchown(temporary_.get(), static_cast<uid_t>(-1), old.st_gid) == 0;
         return ::fchmod(temporary_.get(), old.st_mode & 07777) == 0 || fail(systemReason(errno));
     }
 
