@@ -168,7 +168,7 @@ void checkDecoding(const QByteArray &bytes, std::size_t piece, std::size_t block
     }
 }
 
-void checkRoundTrip(const QByteArray &bytes, std::size_t block) {
+void checkRoundTrip(const QByteArray &bytes, std::size_t block, bool throughFiles) {
     const auto n = static_cast<std::size_t>(bytes.size());
     const auto *raw = reinterpret_cast<const std::uint8_t *>(bytes.constData());
 
@@ -195,6 +195,9 @@ void checkRoundTrip(const QByteArray &bytes, std::size_t block) {
     }
 
     // Through files, into new outputs (see checkDecoding).
+    if (!throughFiles) {
+        return;
+    }
     const QString in = scratch("roundtrip.in");
     const QString mid = scratch("roundtrip.b64");
     const QString back = scratch("roundtrip.back");

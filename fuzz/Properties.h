@@ -13,8 +13,8 @@ namespace kavrel::fuzz {
 // one character at a time, and the file decoder in blocks of `block`.
 void checkDecoding(const QByteArray &bytes, std::size_t piece, std::size_t block);
 
-// Arbitrary bytes through encoding and back, in memory and through files in blocks of
-// `block`: the encoding is the reference's and decoding it gives the bytes back.
-void checkRoundTrip(const QByteArray &bytes, std::size_t block);
+// Arbitrary bytes through encoding and back, in memory and, when asked, through files in
+// blocks of `block`: the encoding is the reference's and decoding it gives the bytes back.
+void checkRoundTrip(const QByteArray &bytes, std::size_t block, bool throughFiles);
 
 }  // namespace kavrel::fuzz

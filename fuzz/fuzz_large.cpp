@@ -20,6 +20,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // Past one 1 MiB block, and not a whole number of lines or groups.
     const QByteArray bytes = fuzz::stretched(input, (1 << 20) + 4099);
     fuzz::checkDecoding(bytes, 64 * 1024, b64::kDefaultBlockBytes);
-    fuzz::checkRoundTrip(bytes, b64::kDefaultBlockBytes);
+    fuzz::checkRoundTrip(bytes, b64::kDefaultBlockBytes, true);
     return 0;
 }

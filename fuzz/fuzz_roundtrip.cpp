@@ -1,5 +1,5 @@
-// Arbitrary short inputs through encoding and back (see Properties.h), through files in
-// blocks that cut lines and groups anywhere.
+// Arbitrary short inputs through encoding and back (see Properties.h), in memory, and
+// through files in blocks that cut lines and groups anywhere.
 #include <QByteArray>
 #include <cstddef>
 #include <cstdint>
@@ -11,9 +11,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         return 0;
     }
     const QByteArray bytes(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
-    // Blocks that cut lines and groups anywhere for a quarter of the inputs; the rest in
-    // one block, as the file reads in a system call each, the target's main cost.
+    // Through files for half of the inputs: the files' system calls cost several times
+    // what the rest does, and fuzz_decode and fuzz_large take the file path every time.
+    // Of those, blocks that cut lines and groups anywhere for half, one block for the rest.
+    const bool throughFiles = data[0] % 2 == 0;
     const std::size_t block = data[0] % 4 == 0 ? 1 + data[0] / 4 % 131 : 4096;
-    kavrel::fuzz::checkRoundTrip(bytes, block);
+    kavrel::fuzz::checkRoundTrip(bytes, block, throughFiles);
     return 0;
 }
