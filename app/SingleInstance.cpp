@@ -1,8 +1,8 @@
 #include "SingleInstance.h"
 
 #include <QDir>
-#include <cstdlib>
 
+#include "QuickEnd.h"
 #include "platform/PlatformProcess.h"
 
 namespace kavrel {
@@ -28,7 +28,10 @@ SingleInstance::Start SingleInstance::acquire() {
     // A lock left by a crashed copy is taken over: QLockFile checks that its owner is gone.
     if (lock_->tryLock(0)) {
         heldLock = lock_.get();
-        static const int registered = std::at_quick_exit(releaseHeldLock);
+        static const bool registered = [] {
+            atQuickEnd(releaseHeldLock);
+            return true;
+        }();
         static_cast<void>(registered);
         return Start::Acquired;
     }

@@ -11,6 +11,7 @@
 
 #include "ProductInfo.h"
 #include "ProgramFont.h"
+#include "QuickEnd.h"
 #include "SingleInstance.h"
 #include "StartAction.h"
 #include "frmMAIN.h"
@@ -35,7 +36,7 @@ void windowSystemStartMessages(QtMsgType type, const QMessageLogContext &context
     }
     if (type == QtFatalMsg) {
         std::fputs("kavrelapp: no display: the window system cannot be reached\n", stderr);
-        std::quick_exit(1);
+        quickEnd(1);
     }
     heldMessages.emplace_back(type, message);
 }

@@ -4,7 +4,8 @@
 #include <QWidget>
 #include <array>
 #include <cstdio>
-#include <cstdlib>
+
+#include "QuickEnd.h"
 
 namespace kavrel {
 namespace {
@@ -48,7 +49,7 @@ void endProcess() {
     // At once: a handler further up the stack (a timed press waiting in its own event
     // loop, a modal window's exec) must not go on with the program's windows gone.
     std::fflush(nullptr);
-    std::quick_exit(0);
+    quickEnd(0);
 }
 
 }  // namespace kavrel
