@@ -2,6 +2,7 @@
 # Installs the Debian packages one of Kavrel's jobs needs:
 #   tools/install-deps.sh run       build and start the program (./run.sh)
 #   tools/install-deps.sh package   that, and make the Debian package (tools/make-package.sh)
+#   tools/install-deps.sh windows   build Kavrel for Windows (tools/make-windows-package.sh)
 #   tools/install-deps.sh test      all that, and build and run every test (./test.sh)
 # As root it installs what is missing with apt-get; otherwise it prints the one
 # apt-get line to run and fails, so the caller stops before a doomed build.
@@ -15,6 +16,10 @@ run=(
 package=(
     "${run[@]}"
     dpkg-dev file help2man
+)
+# Building Kavrel and Qt for Windows, and packing them (tools/make-windows-package.sh).
+windows=(
+    cmake ninja-build qt6-base-dev g++-mingw-w64-x86-64 dpkg-dev wixl
 )
 test=(
     "${package[@]}"
@@ -30,9 +35,10 @@ test=(
 case "${1:-run}" in
     run) packages=("${run[@]}") ;;
     package) packages=("${package[@]}") ;;
+    windows) packages=("${windows[@]}") ;;
     test) packages=("${test[@]}") ;;
     *)
-        echo "usage: $0 [run|package|test]" >&2
+        echo "usage: $0 [run|package|windows|test]" >&2
         exit 2
         ;;
 esac

@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Tries the Windows package as a user would, under Wine in a throwaway prefix on a
+# private Xvfb display: the portable zip's kavrelcli round-trips a file and its
+# kavrelapp shows the main window; the MSI installs silently, gives a Start-menu
+# shortcut and an uninstall entry, the installed kavrelapp shows its main window, and
+# after a silent uninstall nothing of it is left under Program Files, in the Start menu
+# or in the registry.
+#   tools/check-windows-package.sh ZIP MSI
+set -euo pipefail
+zip=$(realpath "${1:?usage: check-windows-package.sh ZIP MSI}")
+msi=$(realpath "${2:?usage: check-windows-package.sh ZIP MSI}")
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/kavrel-winpkg.XXXXXX")
+export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+xvfb=$!
+trap 'wineserver -k 2>/dev/null || true; kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
+until [ -s "$work/display" ]; do sleep 0.1; done
+export DISPLAY=":$(cat "$work/display")"
+wine wineboot -i >/dev/null 2>&1
+failed=0
+fail() {
+    echo "FAILED: $*" >&2
+    failed=1
+}
+winpath() { echo "Z:${1//\//\\}"; }
+
+# Starts kavrelapp.exe from a folder and waits (30 s at most) for its main window.
+shows_main_window() {
+    (cd "$1" && wine kavrelapp.exe >/dev/null 2>&1 &)
+    local tries=0
+    until xwininfo -root -tree 2>/dev/null | grep -q '"Kavrel": ("kavrelapp.exe"'; do
+        tries=$((tries + 1))
+        [ "$tries" -lt 300 ] || return 1
+        sleep 0.1
+    done
+    wine taskkill /im kavrelapp.exe /f >/dev/null 2>&1 || pkill -f kavrelapp.exe || true
+    sleep 1
+}
+
+# The portable folder.
+mkdir "$work/zip"
+(cd "$work/zip" && cmake -E tar xf "$zip")
+folder=$(find "$work/zip" -name kavrelapp.exe -printf '%h\n' | head -n 1)
+head -c 100000 /dev/urandom >"$work/in.bin"
+wine "$folder/kavrelcli.exe" encode "$(winpath "$work/in.bin")" "$(winpath "$work/in.b64")" &&
+    wine "$folder/kavrelcli.exe" decode "$(winpath "$work/in.b64")" "$(winpath "$work/back.bin")" &&
+    cmp -s "$work/in.bin" "$work/back.bin" || fail "the zip's kavrelcli does not round-trip a file"
+shows_main_window "$folder" || fail "the zip's kavrelapp shows no main window"
+
+# The installer.
+programs="$WINEPREFIX/drive_c/Program Files/Kavrel"
+wine msiexec /i "$(winpath "$msi")" /qn || fail "msiexec /i failed"
+[ -f "$programs/kavrelapp.exe" ] || fail "nothing installed under Program Files\\Kavrel"
+find "$WINEPREFIX/drive_c" -name 'Kavrel.lnk' | grep -q . || fail "no Start-menu shortcut"
+wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s 2>/dev/null |
+    grep -q 'DisplayName.*Kavrel' || fail "no uninstall entry"
+shows_main_window "$programs" || fail "the installed kavrelapp shows no main window"
+wine msiexec /x "$(winpath "$msi")" /qn || fail "msiexec /x failed"
+[ ! -e "$programs" ] || fail "Program Files\\Kavrel is left after uninstalling"
+! find "$WINEPREFIX/drive_c" -name 'Kavrel.lnk' | grep -q . || fail "the shortcut is left"
+! wine reg query 'HKLM\Software\Kavrel Works' >/dev/null 2>&1 || fail "registry keys are left"
+
+[ "$failed" -eq 0 ] && echo "-- the Windows package installs, runs and uninstalls under Wine"
+exit "$failed"

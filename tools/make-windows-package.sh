@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Builds Kavrel for Windows (x86_64) and packs it for users: a folder that runs on its
+# own (kavrelapp.exe, kavrelcli.exe, the Qt and mingw-w64 runtime DLLs and Qt's plugins),
+# as a portable zip and as an MSI installer made with wixl (Start-menu shortcut, an
+# uninstall entry). Builds Qt for Windows first if it is not cached
+# (tools/build-qt-windows.sh). The last two lines printed are the zip and the MSI.
+#   tools/make-windows-package.sh [build folder, build-windows-app by default]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+
+build=${1:-build-windows-app}
+./tools/install-deps.sh windows
+qt=$(./tools/build-qt-windows.sh | tail -n 1)
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" -DQT_HOST_PATH=/usr \
+    -DKAVREL_BUILD_TESTS=OFF -DKAVREL_BUILD_BENCH=OFF >/dev/null
+cmake --build "$build" --target kavrelapp kavrelcli
+
+version=$(sed -n 's/^project(Kavrel VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+name=Kavrel-$version-windows-x64
+stage=$build/package/$name
+rm -rf "$build/package"
+mkdir -p "$stage/platforms" "$stage/imageformats" "$stage/styles"
+cp "$build/app/kavrelapp.exe" "$build/cli/kavrelcli.exe" "$stage/"
+cp "$qt"/bin/Qt6Core.dll "$qt"/bin/Qt6Gui.dll "$qt"/bin/Qt6Widgets.dll "$stage/"
+cp "$qt/plugins/platforms/qwindows.dll" "$stage/platforms/"
+cp "$qt"/plugins/imageformats/q{gif,ico,jpeg}.dll "$stage/imageformats/"
+cp "$qt/plugins/styles/qwindowsvistastyle.dll" "$stage/styles/"
+for dll in libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll; do
+    cp "$(x86_64-w64-mingw32-g++-posix -print-file-name="$dll")" "$stage/"
+done
+x86_64-w64-mingw32-strip "$stage"/*.exe
+x86_64-w64-mingw32-strip --strip-unneeded "$stage"/*.dll "$stage"/*/*.dll
+
+# The portable zip: the folder as it is.
+rm -f "$build/$name.zip" "$build/$name.msi"
+(cd "$build/package" && cmake -E tar cf "../$name.zip" --format=zip "$name")
+
+# The installer: every file of the folder under Program Files\Kavrel. wixl reads its
+# sources by relative names, from the package folder.
+cp resources/icons/kavrel.ico "$build/package/"
+sed -e "s|@PROJECT_VERSION@|$version|g" \
+    -e "s|@KAVREL_COMPANY_NAME@|$(sed -n 's/^set(KAVREL_COMPANY_NAME "\(.*\)")$/\1/p' cmake/KavrelVersionBlock.cmake)|g" \
+    -e "s|@KAVREL_PRODUCT_PAGE@|$(sed -n 's/^set(KAVREL_PRODUCT_PAGE "\(.*\)")$/\1/p' cmake/KavrelVersionBlock.cmake)|g" \
+    resources/kavrel.wxs.in >"$build/package/kavrel.wxs"
+(
+    cd "$build/package"
+    find "$name" -type f | LC_ALL=C sort |
+        wixl-heat --prefix "$name/" --directory-ref INSTALLDIR --component-group KavrelFiles \
+            --var var.SourceDir --win64 >kavrel-files.wxs
+    wixl --arch x64 --define SourceDir="$name" --define Win64=yes --output "../$name.msi" \
+        kavrel.wxs kavrel-files.wxs
+)
+
+realpath "$build/$name.zip"
+realpath "$build/$name.msi"
