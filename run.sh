@@ -3,12 +3,15 @@
 # what building and running need. The build is a folder of its own without tests or
 # benchmarks, and warnings do not stop it; ./test.sh builds everything in build/.
 # Under sudo only the installation runs as root: building and starting happen as the
-# user who called sudo, so that the build folder stays theirs.
+# user who called sudo, in a tree of theirs, so that the build folder stays theirs.
 set -euo pipefail
 cd "$(dirname "$0")"
 
 ./tools/install-deps.sh run
-if [ "$(id -u)" -eq 0 ] && [ -n "${SUDO_USER:-}" ] && [ "$SUDO_USER" != root ]; then
+# A tree that belongs to root (cloned as root) is built as root, as without sudo: the user
+# could not write its build folder.
+if [ "$(id -u)" -eq 0 ] && [ -n "${SUDO_USER:-}" ] && [ "$SUDO_USER" != root ] &&
+    [ "$(stat -c %U .)" = "$SUDO_USER" ]; then
     # A build folder an earlier run under sudo left to root goes back to the user.
     if [ -d build-release ] && [ "$(stat -c %u build-release)" -eq 0 ]; then
         chown -R "$SUDO_USER": build-release
