@@ -13,8 +13,10 @@ cd "$(dirname "$0")"
 if [ "$(id -u)" -eq 0 ] && [ -n "${SUDO_USER:-}" ] && [ "$SUDO_USER" != root ] &&
     [ "$(stat -c %U .)" = "$SUDO_USER" ]; then
     # A build folder an earlier run under sudo left to root goes back to the user.
-    if [ -d build-release ] && [ "$(stat -c %u build-release)" -eq 0 ]; then
-        chown -R "$SUDO_USER": build-release
+    # Only a real folder of root's, and without following any link inside it: root must
+    # not be led to change the owner of anything else.
+    if [ -d build-release ] && [ ! -L build-release ] && [ "$(stat -c %u build-release)" -eq 0 ]; then
+        chown -R -P --no-dereference "$SUDO_USER": build-release
     fi
     # sudo clears the session's variables: the display's are passed on where they are
     # set, and the user's own runtime folder is theirs.
