@@ -5,7 +5,8 @@
 # Under sudo only the installation runs as root: building and starting happen as the
 # user who called sudo, in a tree of theirs, so that the build folder stays theirs.
 set -euo pipefail
-cd "$(dirname "$0")"
+self=$(realpath "$0")
+cd "$(dirname "$self")"
 
 ./tools/install-deps.sh run
 # A tree that belongs to root (cloned as root) is built as root, as without sudo: the user
@@ -32,7 +33,7 @@ if [ "$(id -u)" -eq 0 ] && [ -n "${SUDO_USER:-}" ] && [ "$SUDO_USER" != root ] &
     fi
     home=$(getent passwd "$SUDO_USER" | cut -d: -f6)
     exec runuser -u "$SUDO_USER" -- env HOME="$home" USER="$SUDO_USER" LOGNAME="$SUDO_USER" \
-        "${session[@]}" "$0" "$@"
+        "${session[@]}" bash "$self" "$@"
 fi
 cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DKAVREL_BUILD_TESTS=OFF -DKAVREL_BUILD_BENCH=OFF >/dev/null

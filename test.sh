@@ -5,6 +5,8 @@
 # time. Installs missing packages first (as root).
 set -euo pipefail
 cd "$(dirname "$0")"
+# The package's archive members take their modes from the umask (see make-package.sh).
+umask 022
 
 ./tools/install-deps.sh test
 export QT_QPA_PLATFORM=offscreen

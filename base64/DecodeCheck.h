@@ -47,6 +47,9 @@ public:
     // A run of only alphabet characters and line breaks, one byte each, with its breaks
     // and where its last line begins (0 when it has no break).
     void plainRun(const char *run, std::size_t n, const LineBreaks &breaks, std::size_t lineStart);
+    // "=" the decoder adds at the end where the user left them out (the URL-safe
+    // alphabet's padding): they pad the end as if written, without a place in the text.
+    void padAddedAtTheEnd(int count) { trailingPads_ += static_cast<std::uint64_t>(count); }
     // The decoder's verdict at the end: how many bytes the "=" signs made it drop.
     void setDroppedBytes(int bytes) { dropped_ = bytes; }
     int droppedBytes() const { return dropped_; }

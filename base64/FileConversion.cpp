@@ -122,6 +122,7 @@ public:
         if (rules_.urlAlphabet && (open == 2 || open == 3)) {
             const char pads[] = "==";
             padded = stream_.feedUnchecked(pads, 4 - open, bytes);
+            stream_.check().padAddedAtTheEnd(static_cast<int>(4 - open));
         }
         if (rules_.everySize && stream_.textLength() == 0) {
             converted = true;  // nothing at all decodes to nothing

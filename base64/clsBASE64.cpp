@@ -272,6 +272,7 @@ QString clsBASE64::Decode(const QString &stData) {
         explain(stream.check(), true, outcome.total);
         return result;
     } catch (const std::bad_alloc &) {
+        m_decodeExplanation = QStringLiteral("not enough memory for the decoded text");
         return QString();
     }
 }

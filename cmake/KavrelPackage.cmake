@@ -44,6 +44,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # in another font and with bare device numbers.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wine, pci.ids, qt6-image-formats-plugins")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+# Folders as Debian has them, whatever the builder's umask.
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 # The archives' times are the release's, not the clock's, so that the same sources give
 # the same package: cpack reads SOURCE_DATE_EPOCH, set here when the caller has not.

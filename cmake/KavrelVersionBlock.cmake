@@ -33,10 +33,23 @@ set(KAVREL_VERSION_EPOCH 1797120000)  # 2026-12-13 00:00 UTC
 if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
     find_package(Git QUIET)
     if(Git_FOUND)
-        execute_process(COMMAND "${GIT_EXECUTABLE}" log -1 --format=%ct
+        # This tree's own history only (not an enclosing repository's), whoever owns it:
+        # root building a user's tree would otherwise meet git's ownership check.
+        execute_process(COMMAND "${GIT_EXECUTABLE}" -c "safe.directory=${PROJECT_SOURCE_DIR}"
+                                rev-parse --show-toplevel
                         WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}"
-                        OUTPUT_VARIABLE KAVREL_COMMIT_TIME OUTPUT_STRIP_TRAILING_WHITESPACE
+                        OUTPUT_VARIABLE KAVREL_GIT_TOP OUTPUT_STRIP_TRAILING_WHITESPACE
                         ERROR_QUIET RESULT_VARIABLE KAVREL_GIT_RESULT)
+        get_filename_component(KAVREL_SOURCE_REAL "${PROJECT_SOURCE_DIR}" REALPATH)
+        if(KAVREL_GIT_RESULT EQUAL 0 AND KAVREL_GIT_TOP STREQUAL KAVREL_SOURCE_REAL)
+            execute_process(COMMAND "${GIT_EXECUTABLE}" -c "safe.directory=${PROJECT_SOURCE_DIR}"
+                                    log -1 --format=%ct
+                            WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}"
+                            OUTPUT_VARIABLE KAVREL_COMMIT_TIME OUTPUT_STRIP_TRAILING_WHITESPACE
+                            ERROR_QUIET RESULT_VARIABLE KAVREL_GIT_RESULT)
+        else()
+            set(KAVREL_GIT_RESULT 1)
+        endif()
     endif()
     if(Git_FOUND AND KAVREL_GIT_RESULT EQUAL 0 AND KAVREL_COMMIT_TIME MATCHES "^[0-9]+$")
         set(ENV{SOURCE_DATE_EPOCH} "${KAVREL_COMMIT_TIME}")

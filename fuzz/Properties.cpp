@@ -50,7 +50,8 @@ QString referenceTextDecode(const QString &text, bool &ok) {
     ok = false;
     QString chars = text;
     chars.remove(u'\r').remove(u'\n');
-    if (text.size() < 2 || chars.isEmpty() || chars.size() % 4 != 0) {
+    // Characters, not UTF-16 units: a surrogate pair is one.
+    if (text.size() < 2 || chars.isEmpty() || chars.toUcs4().size() % 4 != 0) {
         return QString();
     }
     const test::WholeDecode decoded = test::referenceDecode(chars.toLocal8Bit());

@@ -81,10 +81,13 @@ done
 
 # Lintian, pedantic: errors and warnings fail, and so do the informational tags of what
 # this package must have (hardening, manual pages, desktop entry keywords).
-lintian -EvIL +pedantic "$deb" >"$work/lintian.log" 2>/dev/null || true
+status=0
+lintian -EvIL +pedantic "$deb" >"$work/lintian.log" 2>/dev/null || status=$?
 cat "$work/lintian.log"
+# 1 is lintian's "found tags"; above that it did not run through.
+[ "$status" -le 1 ] || fail "lintian did not run (status $status)"
 grep -E '^[EW]: ' "$work/lintian.log" >/dev/null && fail "lintian found errors or warnings"
-grep -E '^[IPX]: .*(hardening-|no-manual-page|desktop-entry-lacks-keywords|desktop-entry-lacks-generic|missing-|icon)' \
+grep -E '^[IPX]: kavrel[^:]*: (hardening-|no-manual-page|desktop-entry-lacks-|icon-|missing-)' \
     "$work/lintian.log" && fail "lintian: the package lacks what it must have"
 
 [ "$failed" -eq 0 ] && echo "-- the package is as expected"

@@ -15,7 +15,12 @@ export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 xvfb=$!
 trap 'wineserver -k 2>/dev/null || true; kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
-until [ -s "$work/display" ]; do sleep 0.1; done
+for ((tries = 0; tries < 100; tries++)); do
+    [ -s "$work/display" ] && break
+    kill -0 "$xvfb" 2>/dev/null || break
+    sleep 0.1
+done
+[ -s "$work/display" ] || { echo "check-windows-package: Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$(cat "$work/display")"
 wine wineboot -i >/dev/null 2>&1
 failed=0

@@ -17,9 +17,11 @@ package=(
     "${run[@]}"
     dpkg-dev file help2man
 )
-# Building Kavrel and Qt for Windows, and packing them (tools/make-windows-package.sh).
+# Building Kavrel and Qt for Windows, packing them (tools/make-windows-package.sh) and
+# trying the package under Wine (tools/check-windows-package.sh).
 windows=(
     cmake ninja-build qt6-base-dev g++-mingw-w64-x86-64 dpkg-dev wixl
+    wine wine64 xvfb x11-utils
 )
 test=(
     "${package[@]}"

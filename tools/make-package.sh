@@ -9,6 +9,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build=${1:-build-release}
+# cpack gives the archive's members the modes the umask leaves: Debian's own, whoever
+# builds, so that the same source gives the same package.
+umask 022
 ./tools/install-deps.sh package
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DKAVREL_BUILD_TESTS=OFF -DKAVREL_BUILD_BENCH=OFF >/dev/null

@@ -198,3 +198,39 @@ TEST(DecodeCheck, TheFileConversionCarriesIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// The URL-safe alphabet may leave its "=" out: the decoder adds them, and an early "="
+// is blamed only for what the added ones do not drop.
+TEST(DecodeCheck, AddedUrlPaddingIsNotBlamedOnAnEarlyPad) {
+    const struct {
+        const char *text;
+        const char *note;
+    } rows[] = {
+        {"QQ=AQQ", "'=' at offset 2 stands before the end, so it pads nothing"},
+        {"QQ=AQQ==",
+         "'=' at offset 2 stands before the end, so it pads nothing; 3 '=' "
+         "characters: two at most pad the end, the third at offset 7"},
+        {"QQ=AQUJ", "'=' at offset 2 stands before the end, so it pads nothing"},
+        {"QQ==QUJD",
+         "'=' at offset 2 stands before the end and still counts as padding: the "
+         "last 2 decoded bytes were dropped"},
+    };
+    const std::string path = ::testing::TempDir() + "kavrel-url-pads.b64";
+    ConversionRules rules;
+    rules.urlAlphabet = true;
+    for (const auto &row : rows) {
+        std::FILE *file = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::fputs(row.text, file);
+        std::fclose(file);
+        const FileConversion result =
+            convertFile(Direction::Decode, Endpoint::file(path), Endpoint::file(path + ".out"),
+                        false, kDefaultBlockBytes, {}, rules);
+        EXPECT_EQ(result.note.text, row.note) << row.text;
+    }
+    std::remove(path.c_str());
+}
+
+}  // namespace
