@@ -11,11 +11,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         return 0;
     }
     const QByteArray bytes(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
-    // Through files for half of the inputs: the files' system calls cost several times
-    // what the rest does, and fuzz_decode and fuzz_large take the file path every time.
-    // Of those, blocks that cut lines and groups anywhere for half, one block for the rest.
-    const bool throughFiles = data[0] % 2 == 0;
-    const std::size_t block = data[0] % 4 == 0 ? 1 + data[0] / 4 % 131 : 4096;
+    // Through files for a quarter of the inputs: the files' system calls cost several
+    // times what the rest does, and fuzz_decode and fuzz_large take the file path every
+    // time. Of those, blocks that cut lines and groups anywhere for half, one block for
+    // the rest.
+    const bool throughFiles = data[0] % 4 == 0;
+    const std::size_t block = data[0] % 8 == 0 ? 1 + data[0] / 8 % 131 : 4096;
     kavrel::fuzz::checkRoundTrip(bytes, block, throughFiles);
     return 0;
 }
