@@ -51,6 +51,19 @@ inline constexpr std::array<char, 64> kUrlAlphabet = [] {
 // Where the two alphabets differ.
 inline constexpr std::array<std::size_t, 2> kUrlDifferences{62, 63};
 
+// The character of the other alphabet where the two differ ("+" for "-", "-" for "+",
+// and so on), the character itself elsewhere.
+constexpr std::uint32_t urlCounterpart(std::uint32_t c) {
+    for (const std::size_t i : kUrlDifferences) {
+        const auto standard = static_cast<unsigned char>(kAlphabet[i]);
+        const auto url = static_cast<unsigned char>(kUrlAlphabet[i]);
+        if (c == standard || c == url) {
+            return c == standard ? url : standard;
+        }
+    }
+    return c;
+}
+
 // Whether a byte is one of the 64 characters of an alphabet.
 constexpr std::array<bool, 256> membership(std::string_view alphabet) {
     std::array<bool, 256> t{};

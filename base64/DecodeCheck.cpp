@@ -74,17 +74,7 @@ bool DecodeCheck::isAlphabet(std::uint32_t code) const {
 
 // The character the user wrote where the decoder read the URL-safe alphabet's stand-in.
 std::uint32_t DecodeCheck::written(std::uint32_t code) const {
-    if (!rules_.urlAlphabet) {
-        return code;
-    }
-    for (const std::size_t i : tables::kUrlDifferences) {
-        const auto standard = static_cast<unsigned char>(tables::kAlphabet[i]);
-        const auto url = static_cast<unsigned char>(tables::kUrlAlphabet[i]);
-        if (code == standard || code == url) {
-            return code == standard ? url : standard;
-        }
-    }
-    return code;
+    return rules_.urlAlphabet ? tables::urlCounterpart(code) : code;
 }
 
 void DecodeCheck::character(std::uint32_t code, std::uint64_t units) {

@@ -5,18 +5,11 @@
 namespace kavrel::b64 {
 
 DecodeInput::DecodeInput(bool urlAlphabet) : urlAlphabet_(urlAlphabet) {
+    // The two characters where the alphabets differ trade places: "-" and "_" read as "+"
+    // and "/", which in turn stay outside the alphabet the decoder then reads.
     for (std::size_t c = 0; c < map_.size(); ++c) {
-        map_[c] = static_cast<unsigned char>(c);
-    }
-    if (urlAlphabet) {
-        // The two characters where the alphabets differ trade places: "-" and "_" read as
-        // "+" and "/", which in turn stay outside the alphabet the decoder then reads.
-        for (const std::size_t i : tables::kUrlDifferences) {
-            const auto standard = static_cast<unsigned char>(tables::kAlphabet[i]);
-            const auto url = static_cast<unsigned char>(tables::kUrlAlphabet[i]);
-            map_[url] = standard;
-            map_[standard] = url;
-        }
+        const auto code = static_cast<std::uint32_t>(c);
+        map_[c] = static_cast<unsigned char>(urlAlphabet ? tables::urlCounterpart(code) : code);
     }
 }
 

@@ -181,14 +181,22 @@ TEST(DecodeCheck, PlacesAreRightWithMixedEndingsInAnyPieces) {
     }
 }
 
+// Writes a text into a file of the test's temporary folder and gives its path.
+std::string fileWith(const char *name, const char *text) {
+    const std::string path = ::testing::TempDir() + name;
+    std::FILE *file = std::fopen(path.c_str(), "wb");
+    EXPECT_NE(file, nullptr) << path;
+    if (file != nullptr) {
+        std::fputs(text, file);
+        std::fclose(file);
+    }
+    return path;
+}
+
 // The file conversion carries the explanation for the caller.
 TEST(DecodeCheck, TheFileConversionCarriesIt) {
     const char *name = "kavrel-decode-check-in.b64";
-    const std::string path = ::testing::TempDir() + name;
-    std::FILE *file = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(file, nullptr);
-    std::fputs("YWJj\r\nZA=\r\n", file);
-    std::fclose(file);
+    const std::string path = fileWith(name, "YWJj\r\nZA=\r\n");
     const FileConversion result =
         convertFile(Direction::Decode, Endpoint::file(path), Endpoint::file(path + ".out"), false);
     EXPECT_EQ(result.outcome, FileOutcome::NotDecodable);
@@ -196,10 +204,6 @@ TEST(DecodeCheck, TheFileConversionCarriesIt) {
     EXPECT_EQ(result.note.text.rfind("7 bytes without line breaks", 0), 0u) << result.note.text;
     std::remove(path.c_str());
 }
-
-}  // namespace
-
-namespace {
 
 // The URL-safe alphabet may leave its "=" out: the decoder adds them, and an early "="
 // is blamed only for what the added ones do not drop.
@@ -217,20 +221,16 @@ TEST(DecodeCheck, AddedUrlPaddingIsNotBlamedOnAnEarlyPad) {
          "'=' at offset 2 stands before the end and still counts as padding: the "
          "last 2 decoded bytes were dropped"},
     };
-    const std::string path = ::testing::TempDir() + "kavrel-url-pads.b64";
     ConversionRules rules;
     rules.urlAlphabet = true;
     for (const auto &row : rows) {
-        std::FILE *file = std::fopen(path.c_str(), "wb");
-        ASSERT_NE(file, nullptr);
-        std::fputs(row.text, file);
-        std::fclose(file);
+        const std::string path = fileWith("kavrel-url-pads.b64", row.text);
         const FileConversion result =
             convertFile(Direction::Decode, Endpoint::file(path), Endpoint::file(path + ".out"),
                         false, kDefaultBlockBytes, {}, rules);
         EXPECT_EQ(result.note.text, row.note) << row.text;
+        std::remove(path.c_str());
     }
-    std::remove(path.c_str());
 }
 
 }  // namespace
