@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Kavrel and runs every test headless: the whole test suite, the Debian package and
 # its checks, the tests again under AddressSanitizer and UndefinedBehaviorSanitizer, the
-# Windows parts cross-built and run under Wine, and each fuzz target for a short, bounded
+# Windows parts cross-built and run under Wine, the whole Windows program with its tests
+# under Wine and its zip and MSI tried there, and each fuzz target for a short, bounded
 # time. Installs missing packages first (as root).
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -10,6 +11,13 @@ umask 022
 
 ./tools/install-deps.sh test
 export QT_QPA_PLATFORM=offscreen
+
+# Qt for Windows is built once per machine (about 40 minutes on 2 cores): at low priority
+# in the background while the Linux program is tested, so that its waits are not idle.
+qt_log=$(mktemp)
+nice -n 10 ./tools/build-qt-windows.sh >"$qt_log" 2>&1 &
+qt_build=$!
+trap 'kill "$qt_build" 2>/dev/null || true; rm -f "$qt_log"' EXIT
 jobs=$(nproc)
 # Every build here treats warnings as errors, so a new warning fails the tests (and CI).
 werror=-DKAVREL_WERROR=ON
@@ -38,6 +46,16 @@ ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 
 echo "== Windows parts, cross-built with mingw-w64, under Wine"
 ./tools/run-windows-tests.sh build-windows "$werror"
+
+echo "== Kavrel for Windows: the whole program and its tests under Wine, its zip and MSI"
+if ! wait "$qt_build"; then
+    cat "$qt_log" >&2
+    exit 1
+fi
+cat "$qt_log"
+./tools/test-windows-program.sh build-windows-app "$werror"
+package=$(./tools/make-windows-package.sh build-windows-app | tail -n 2)
+./tools/check-windows-package.sh $package
 
 echo "== fuzz targets: the small ones ${KAVREL_FUZZ_SECONDS:=30} s each, ${KAVREL_FUZZ_LARGE_CASES:=20} large cases"
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

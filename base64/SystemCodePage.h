@@ -1,11 +1,19 @@
-// The encoding the system uses for 8-bit text, as Qt's "System" converter reads it, named
-// so that the text conversions can use Qt's direct converter where there is one.
+// The encoding the system uses for 8-bit text (UTF-8 on Linux, the ANSI code page on
+// Windows): the converter the text conversions use, and the decoded bytes read as text.
 #pragma once
 
+#include <QByteArrayView>
+#include <QString>
 #include <QStringConverter>
 
 namespace kavrel::b64 {
 
+// For QStringEncoder: Qt's direct converter where there is one.
 QStringConverter::Encoding systemCodePage();
+
+// The bytes as the system code page reads them, exactly as QString::fromLocal8Bit does,
+// but into one result: fromLocal8Bit builds a second text of the whole size on the way,
+// hundreds of megabytes for a big decoded text.
+QString systemText(QByteArrayView bytes);
 
 }  // namespace kavrel::b64

@@ -45,35 +45,6 @@ qsizetype pieceLength(QStringView text, qsizetype at) {
     return length;
 }
 
-// The bytes as the system code page reads them, exactly as QString::fromLocal8Bit does, but
-// into one result: fromLocal8Bit builds a second text of the whole size on the way,
-// hundreds of megabytes for a big decoded text. The bytes go in pieces that end after an
-// ASCII byte, which ends a character in UTF-8 and in every ANSI code page alike; only the
-// first piece drops a byte-order mark, as the whole text would.
-QString systemText(QByteArrayView bytes) {
-    constexpr qsizetype kPiece = 1024 * 1024;
-    QStringDecoder first(systemCodePage(), QStringConverter::Flag::Stateless);
-    QStringDecoder later(systemCodePage(), QStringConverter::Flag::Stateless |
-                                               QStringConverter::Flag::ConvertInitialBom);
-    QString text(first.requiredSpace(bytes.size()), Qt::Uninitialized);
-    QChar *end = text.data();
-    preferLargePages(end, static_cast<std::size_t>(text.size()) * sizeof(QChar));
-    for (qsizetype at = 0; at < bytes.size();) {
-        qsizetype cut = std::min(at + kPiece, bytes.size());
-        while (cut < bytes.size() && static_cast<unsigned char>(bytes[cut - 1]) >= 0x80) {
-            ++cut;
-        }
-        end = (at == 0 ? first : later).appendToBuffer(end, bytes.sliced(at, cut - at));
-        at = cut;
-    }
-    text.truncate(end - text.constData());
-    // Characters of several bytes leave room unused; give it back when it is much.
-    if (text.size() < text.capacity() / 2) {
-        text.squeeze();
-    }
-    return text;
-}
-
 // Narrows a piece of ASCII characters to their bytes, the same in every code page the
 // system may use; false, with out partly written, when a character is beyond ASCII. One
 // loop the compiler turns into vector code: most texts given to decode are ASCII.

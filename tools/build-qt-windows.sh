@@ -25,11 +25,13 @@ if [ "${1:-}" = "--path" ]; then
     exit 0
 fi
 
-# Everything not listed is switched off; tabletevent because Debian's source leaves out
-# wintab.h, and INPUT_opengl=no because FEATURE_opengl=OFF alone keeps dynamicgl, which
-# the windows platform plugin then fails to compile. Without Direct2D, Gui leaves out the
-# DirectWrite 3 font database that the windows plugin would still link: directwrite3 goes
-# too (the plugin then uses its GDI and FreeType font databases).
+# Everything Kavrel does not use is switched off, to keep the build short (graphics view,
+# MDI, calendar, the ODF, Markdown and PDF writers among them). tabletevent goes because
+# Debian's source leaves out wintab.h, and INPUT_opengl=no because FEATURE_opengl=OFF
+# alone keeps dynamicgl, which the windows platform plugin then fails to compile. Without
+# Direct2D, Gui leaves out the DirectWrite 3 font database that the windows plugin would
+# still link: directwrite3 goes too (the plugin then uses its GDI and FreeType font
+# databases).
 options=(
     -DCMAKE_BUILD_TYPE=Release
     -DBUILD_SHARED_LIBS=ON
@@ -64,6 +66,13 @@ options=(
     -DFEATURE_gif=ON
     -DFEATURE_ico=ON
     -DFEATURE_accessibility=ON
+    -DFEATURE_graphicsview=OFF
+    -DFEATURE_mdiarea=OFF
+    -DFEATURE_calendarwidget=OFF
+    -DFEATURE_textodfwriter=OFF
+    -DFEATURE_textmarkdownreader=OFF
+    -DFEATURE_textmarkdownwriter=OFF
+    -DFEATURE_pdf=OFF
 )
 stamp_text="qt6-base $qt_version; ${options[*]}"
 if [ -f "$prefix/kavrel-stamp" ] && [ "$(cat "$prefix/kavrel-stamp")" = "$stamp_text" ]; then
@@ -128,7 +137,7 @@ cmake -S "$source_dir" -B "$work/build" -G Ninja \
     tail -n 40 "$work/configure.log" >&2
     exit 1
 }
-echo "Building Qt for Windows (about 40 minutes on 2 cores)"
+echo "Building Qt for Windows (about an hour of CPU time: half an hour on 2 cores)"
 cmake --build "$work/build" -j "${KAVREL_JOBS:-$(nproc)}" >"$work/build.log" 2>&1 || {
     grep -m 20 -B 2 -A 10 "error" "$work/build.log" >&2 || tail -n 40 "$work/build.log" >&2
     exit 1

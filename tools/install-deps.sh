@@ -20,15 +20,16 @@ package=(
 # Building Kavrel and Qt for Windows, packing them (tools/make-windows-package.sh) and
 # trying the package under Wine (tools/check-windows-package.sh).
 windows=(
-    cmake ninja-build qt6-base-dev g++-mingw-w64-x86-64 dpkg-dev wixl
+    cmake ninja-build qt6-base-dev g++-mingw-w64-x86-64 dpkg-dev xz-utils wixl
     wine wine64 xvfb x11-utils
 )
+# The Windows tests build GoogleTest from Debian's source (googletest).
 test=(
     "${package[@]}"
-    libgtest-dev libgmock-dev libbenchmark-dev
+    "${windows[@]}"
+    libgtest-dev libgmock-dev googletest libbenchmark-dev
     clang libclang-rt-14-dev
     coreutils time
-    g++-mingw-w64-x86-64 wine wine64
     xvfb openbox xdotool x11-utils desktop-file-utils
     at-spi2-core python3-pyatspi dbus-daemon
     appstream lintian man-db
@@ -47,6 +48,8 @@ esac
 
 missing=()
 for p in "${packages[@]}"; do
+    # Jobs share packages: each is asked for once.
+    case " ${missing[*]} " in *" $p "*) continue ;; esac
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
         missing+=("$p")
     fi

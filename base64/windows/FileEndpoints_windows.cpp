@@ -266,9 +266,10 @@ std::unique_ptr<InputFile> openInput(const Endpoint &input, std::string &why) {
         why = systemReason(ERROR_FILE_NOT_FOUND);
         return nullptr;
     }
-    const HANDLE file =
-        CreateFileW(input.path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                    OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    // FILE_SHARE_DELETE: an output that is this same file replaces it while it is still open.
+    const HANDLE file = CreateFileW(input.path.c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         why = lastReason();
         return nullptr;

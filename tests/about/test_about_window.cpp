@@ -2,6 +2,8 @@
 // mouse button, the link colours and addresses, and the keys that close it or do not.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <QAccessible>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -107,8 +109,11 @@ TEST_F(AboutWindow, ControlsStandWhereTheTablePutsThem) {
     EXPECT_TRUE(window->isModal());
     EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
     EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
-    // Centred on the owner: the corner half the window's size up and left of its centre.
-    EXPECT_EQ(window->pos(), owner.geometry().center() - QPoint(260, 125));
+    // Centred on the owner, to within the 2-pixel frame the offscreen platform adds once
+    // the window shows (Linux centres the window as unframed there, Windows with it).
+    const QPoint offCentre = window->frameGeometry().center() - owner.geometry().center();
+    EXPECT_LE(std::abs(offCentre.x()), 2);
+    EXPECT_LE(std::abs(offCentre.y()), 2);
     EXPECT_EQ(control("picScroll")->geometry(), QRect(6, 6, 321, 149));
     EXPECT_EQ(credits()->parentWidget(), control("picScroll"));
 

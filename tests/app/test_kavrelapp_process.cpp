@@ -12,11 +12,14 @@ namespace {
 
 class Kavrelapp : public ::testing::Test {
 protected:
-    // Each test has its own runtime folder, so its lock file is its own.
+    // Each test has its own runtime folder, so its lock file is its own (on Windows the
+    // lock lives in the user's temporary folder).
     QProcessEnvironment environment() const {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.insert("XDG_RUNTIME_DIR", runtime.path());
+        env.insert("TMP", runtime.path());
+        env.insert("TEMP", runtime.path());
         return env;
     }
     void start(QProcess &process, const QStringList &args) const {

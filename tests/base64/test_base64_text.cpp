@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <QString>
+#include <QStringEncoder>
 
 #include "Base64Codec.h"
+#include "PlatformText.h"
 #include "Reference.h"
 #include "clsBASE64.h"
 
@@ -16,12 +18,27 @@ QString repeat(const char *s, qsizetype n) {
     return QString::fromLatin1(s).repeated(n);
 }
 
+constexpr int kAnyCodePage = 0;
+constexpr int kUtf8 = 65001;
+constexpr int kWindows1252 = 1252;
+
+// The system's code page, as far as these tests tell them apart.
+int systemCodePageHere() {
+    const QByteArray bytes = QStringEncoder(QStringConverter::System).encode(u"\u00e9\u20ac");
+    return bytes == "\xc3\xa9\xe2\x82\xac" ? kUtf8 : bytes == "\xe9\x80" ? kWindows1252 : -1;
+}
+
 struct Case {
     const char *name;
     QString input;
     QString expected;
     bool success;
+    int codePage = kAnyCodePage;  // the rows for text beyond ASCII hold on that code page only
 };
+
+bool skipped(int codePage) {
+    return codePage != kAnyCodePage && codePage != systemCodePageHere();
+}
 
 void PrintTo(const Case &c, std::ostream *os) {
     *os << c.name;
@@ -30,6 +47,9 @@ void PrintTo(const Case &c, std::ostream *os) {
 class EncodeTest : public ::testing::TestWithParam<Case> {};
 
 TEST_P(EncodeTest, GivesTextAndFlag) {
+    if (skipped(GetParam().codePage)) {
+        GTEST_SKIP() << "for another code page";
+    }
     clsBASE64 engine;
     EXPECT_EQ(engine.Encode(GetParam().input), GetParam().expected);
     EXPECT_EQ(engine.IsEncSuccess(), GetParam().success);
@@ -48,12 +68,17 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"53 bytes pad out to a full line", x(53), repeat("eHh4", 17) + "eHg=\r\n", true},
         Case{"55 bytes", x(55), repeat("eHh4", 18) + "\r\neA==", true},
         Case{"108 bytes, two lines", x(108), (repeat("eHh4", 18) + "\r\n").repeated(2), true},
-        // the system code page (UTF-8 here) makes the bytes
-        Case{"non-ASCII", QString::fromUtf8("\xc3\xa9t\xc3\xa9"), "w6l0w6k=", true}));
+        // the system code page makes the bytes: UTF-8 on Linux, the ANSI code page on Windows
+        Case{"non-ASCII", QString::fromUtf8("\xc3\xa9t\xc3\xa9"), "w6l0w6k=", true, kUtf8},
+        Case{"non-ASCII in Windows-1252", QString::fromUtf8("\xc3\xa9t\xc3\xa9"), "6XTp", true,
+             kWindows1252}));
 
 class DecodeTest : public ::testing::TestWithParam<Case> {};
 
 TEST_P(DecodeTest, GivesTextAndFlag) {
+    if (skipped(GetParam().codePage)) {
+        GTEST_SKIP() << "for another code page";
+    }
     clsBASE64 engine;
     EXPECT_EQ(engine.Decode(GetParam().input), GetParam().expected);
     EXPECT_EQ(engine.IsDecSuccess(), GetParam().success);
@@ -61,33 +86,34 @@ TEST_P(DecodeTest, GivesTextAndFlag) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DecodeTest,
-    ::testing::Values(Case{"plain", "YWJjZA==", "abcd", true},
-                      // line breaks are dropped first, CR LF and lone LF or CR alike
-                      Case{"CR LF", "YWJj\r\nZA==", "abcd", true},
-                      Case{"lone LF", "YWJj\nZA==", "abcd", true},
-                      Case{"lone CR", "YWJj\rZA==", "abcd", true},
-                      // refused: too short, not a multiple of four, only line breaks
-                      Case{"length 7", "YWJjZA=", "", false}, Case{"one character", "Q", "", false},
-                      Case{"empty", "", "", false}, Case{"only CR LF", "\r\n", "", false},
-                      Case{"only line breaks", "\r\n\r\n\n", "", false},
-                      Case{"a space counts", "YW Jj", "", false},
-                      // no validation: outside the alphabet is zero bits
-                      Case{"not the alphabet", "!!!!", QString(3, QChar(0)), true},
-                      Case{"space as zero bits", "YW J", "a`\t", true},
-                      // "=" anywhere sets the pad count, wherever it stands
-                      Case{"== in the middle", "QQ==QUJD", QString::fromLatin1("A\0\0A", 4), true},
-                      Case{"== across a line break", "YWJjZA=\r\n=", "abcd", true},
-                      Case{"single = drops one", "YWI=", "ab", true},
-                      // multi-byte text: the characters take more bytes than groups of four allow
-                      Case{"multi-byte character", QString::fromUtf8("YW\xc3\xa9j"), "", false},
-                      Case{"four of them fill two groups",
-                           QString::fromUtf8("\xc3\xa9").repeated(4), QString(6, QChar(0)), true},
-                      Case{"UTF-8 back to text", "w6l0w6k=", QString::fromUtf8("\xc3\xa9t\xc3\xa9"),
-                           true},
-                      // the pad bytes go before the bytes become text: dropping characters
-                      // afterwards would take the whole "\xc3\xa9" pair instead of two bytes
-                      Case{"pad dropped as bytes", "QQ==w6nD",
-                           QString::fromLocal8Bit(QByteArray("A\0\0\xc3", 4)), true}));
+    ::testing::Values(
+        Case{"plain", "YWJjZA==", "abcd", true},
+        // line breaks are dropped first, CR LF and lone LF or CR alike
+        Case{"CR LF", "YWJj\r\nZA==", "abcd", true}, Case{"lone LF", "YWJj\nZA==", "abcd", true},
+        Case{"lone CR", "YWJj\rZA==", "abcd", true},
+        // refused: too short, not a multiple of four, only line breaks
+        Case{"length 7", "YWJjZA=", "", false}, Case{"one character", "Q", "", false},
+        Case{"empty", "", "", false}, Case{"only CR LF", "\r\n", "", false},
+        Case{"only line breaks", "\r\n\r\n\n", "", false},
+        Case{"a space counts", "YW Jj", "", false},
+        // no validation: outside the alphabet is zero bits
+        Case{"not the alphabet", "!!!!", QString(3, QChar(0)), true},
+        Case{"space as zero bits", "YW J", "a`\t", true},
+        // "=" anywhere sets the pad count, wherever it stands
+        Case{"== in the middle", "QQ==QUJD", QString::fromLatin1("A\0\0A", 4), true},
+        Case{"== across a line break", "YWJjZA=\r\n=", "abcd", true},
+        Case{"single = drops one", "YWI=", "ab", true},
+        // multi-byte text: the characters take more bytes than groups of four allow
+        Case{"multi-byte character", QString::fromUtf8("YW\xc3\xa9j"), "", false, kUtf8},
+        Case{"four of them fill two groups", QString::fromUtf8("\xc3\xa9").repeated(4),
+             QString(6, QChar(0)), true, kUtf8},
+        Case{"UTF-8 back to text", "w6l0w6k=", QString::fromUtf8("\xc3\xa9t\xc3\xa9"), true, kUtf8},
+        Case{"Windows-1252 back to text", "6XTp", QString::fromUtf8("\xc3\xa9t\xc3\xa9"), true,
+             kWindows1252},
+        // the pad bytes go before the bytes become text: dropping characters
+        // afterwards would take the whole "\xc3\xa9" pair instead of two bytes
+        Case{"pad dropped as bytes", "QQ==w6nD", QString::fromLocal8Bit(QByteArray("A\0\0\xc3", 4)),
+             true}));
 
 TEST(Flags, EachConversionSetsOnlyItsOwnFlag) {
     clsBASE64 engine;
@@ -155,7 +181,7 @@ QString wholeTextDecode(const QString &data, bool &ok) {
     }
     const kavrel::test::WholeDecode whole = kavrel::test::referenceDecode(text.toLocal8Bit());
     ok = whole.decoded;
-    return ok ? QString::fromLocal8Bit(whole.bytes) : QString();
+    return ok ? kavrel::test::localText(whole.bytes) : QString();
 }
 
 TEST(Decode, LongTextGivesWhatTheWholeTextGives) {
@@ -246,24 +272,31 @@ TEST(Decode, ExplainsCharactersWhereTheUserSeesThem) {
         QString text;
         bool decoded;
         QString explanation;
+        int codePage = kAnyCodePage;
     };
     const QString manyA(70000, u'A');
     const Case cases[] = {
         {"characters beyond ASCII read as zero bits", u"YWJj\r\n\u00e9\U0001F600A="_qs, true,
          u"decoded with 2 characters outside the Base64 alphabet read as zero bits, the first "
-         "'\u00e9' (U+00E9) at line 2, column 1, offset 6"_qs},
+         "'\u00e9' (U+00E9) at line 2, column 1, offset 6"_qs,
+         kUtf8},
         {"characters not whole groups", u"YWJj\u00e9A="_qs, false,
          u"7 characters without line breaks, not whole groups of four: 1 character missing or 3 "
          "characters too many; the unfinished group begins at offset 4; the first character "
          "outside the Base64 alphabet is '\u00e9' (U+00E9) at offset 4"_qs},
         {"bytes not whole groups", u"YWJj\u00e9A=="_qs, false,
          u"'\u00e9' (U+00E9) at offset 4 is not a Base64 character, and the system code page "
-         "stores it in more than one byte"_qs},
+         "stores it in more than one byte"_qs,
+         kUtf8},
         {"past the first piece, after a surrogate pair", manyA + u"\U0001F600\r\n\u00e9!A"_qs, true,
          u"decoded with 3 characters outside the Base64 alphabet read as zero bits, the first "
-         "'\U0001F600' (U+1F600) at line 1, column 70001, offset 70000"_qs},
+         "'\U0001F600' (U+1F600) at line 1, column 70001, offset 70000"_qs,
+         kUtf8},
     };
     for (const Case &c : cases) {
+        if (skipped(c.codePage)) {
+            continue;
+        }
         clsBASE64 engine;
         engine.Decode(c.text);
         EXPECT_EQ(engine.IsDecSuccess(), c.decoded) << c.name;

@@ -181,9 +181,11 @@ TEST(DecodeCheck, PlacesAreRightWithMixedEndingsInAnyPieces) {
     }
 }
 
-// Writes a text into a file of the test's temporary folder and gives its path.
+// Writes a text into a file of the test's temporary folder and gives its path. The runs
+// for each kernel go at once and share that folder: each run names its files its own way.
 std::string fileWith(const char *name, const char *text) {
-    const std::string path = ::testing::TempDir() + name;
+    static const std::string run = std::to_string(std::random_device{}()) + '-';
+    const std::string path = ::testing::TempDir() + run + name;
     std::FILE *file = std::fopen(path.c_str(), "wb");
     EXPECT_NE(file, nullptr) << path;
     if (file != nullptr) {

@@ -256,20 +256,4 @@ INSTANTIATE_TEST_SUITE_P(Table, RemoveFailure,
                          ::testing::Combine(::testing::ValuesIn(kRemoveFailures),
                                             ::testing::Bool()));
 
-TEST(PlatformFirewallObjects, LinuxHasNeitherObject) {
-    const auto objects = kavrel::firewall::MakePlatformFirewallObjects();
-    ASSERT_NE(objects, nullptr);
-    EXPECT_EQ(objects->CreateManager(), nullptr);
-    EXPECT_EQ(objects->CreateAuthorizedApplication(), nullptr);
-}
-
-TEST(PlatformFirewallObjects, TheRoutinesReturnWithoutAWord) {
-    ::testing::internal::CaptureStdout();
-    ::testing::internal::CaptureStderr();
-    modFIREWALL::AddFirewallException(kName, kPath);
-    modFIREWALL::RemoveFirewallException(kPath);
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
-}
-
 }  // namespace

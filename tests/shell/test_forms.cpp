@@ -123,8 +123,8 @@ TEST(OwnedWindow, NamedTitledModalCentredAndRegistered) {
     EXPECT_EQ(window->windowTitle(), "Test Window");
     EXPECT_TRUE(window->isModal());
     EXPECT_EQ(window->size(), QSize(200, 100));
-    // (600 - 200) / 2 and (400 - 100) / 2 from the owner's corner: the middles agree.
-    EXPECT_EQ(window->pos(), owner.geometry().topLeft() + QPoint(200, 150));
+    // The middles agree, with whatever frame the platform gives the window.
+    EXPECT_EQ(window->frameGeometry().center(), owner.geometry().center());
     EXPECT_FALSE(window->windowIcon().isNull());
     EXPECT_FALSE(window->windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);

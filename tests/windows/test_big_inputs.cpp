@@ -3,9 +3,6 @@
 // by Close), and the question before a file is replaced.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDir>
@@ -18,7 +15,6 @@
 #include <QTimer>
 #include <QUrl>
 #include <atomic>
-#include <csignal>
 #include <functional>
 #include <thread>
 
@@ -237,153 +233,6 @@ TEST_F(EncodeBig, FoldersAndSeveralFilesAreRefused) {
     EXPECT_EQ(window->boxText(Source::Text), "kept");
     EXPECT_EQ(window->boxText(Source::Url), "");
     EXPECT_EQ(fileBox()->text(), "");
-}
-
-// Feeds a FIFO until told to stop or until its reader goes: an input that lasts as long
-// as the test wants.
-class FifoFeeder {
-public:
-    explicit FifoFeeder(const QString &path) : path_(QFile::encodeName(path).toStdString()) {
-        std::signal(SIGPIPE, SIG_IGN);
-        ::mkfifo(path_.c_str(), 0600);
-        thread_ = std::thread([this] { feed(); });
-    }
-    ~FifoFeeder() {
-        stop_ = true;
-        thread_.join();
-    }
-    std::uint64_t written() const { return written_; }
-
-private:
-    void feed() {
-        int fd = -1;
-        while (!stop_ && fd < 0) {
-            fd = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);  // ENXIO: no reader yet
-            if (fd < 0) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            }
-        }
-        const std::string block(64 * 1024, 'k');
-        while (!stop_ && fd >= 0) {
-            const ssize_t n = ::write(fd, block.data(), block.size());
-            if (n < 0 && errno == EAGAIN) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            } else if (n < 0) {
-                break;  // the reader went
-            } else {
-                written_ += static_cast<std::uint64_t>(n);
-            }
-        }
-        if (fd >= 0) {
-            ::close(fd);
-        }
-    }
-
-    std::string path_;
-    std::atomic<bool> stop_{false};
-    std::atomic<std::uint64_t> written_{0};
-    std::thread thread_;
-};
-
-enum class Stop { CloseButton, TitleBarClose, MainWindowUnload };
-
-// A conversion that goes on (an endless pipe) shows its progress, leaves the window's
-// event loop free and only Close to press, and stopping it writes nothing.
-TEST_F(EncodeBig, AFileConversionLeavesTheWindowFreeAndCloseStopsIt) {
-    for (const Stop stop : {Stop::CloseButton, Stop::TitleBarClose, Stop::MainWindowUnload}) {
-        if (window == nullptr) {
-            window = std::make_unique<frmENCODE>(&owner);
-            ASSERT_TRUE(kavrel::test::showActive(window.get()));
-        }
-        kavrel::test::TempDir dir;
-        const QString target = dir.write("out.b64", "precious");
-        FifoFeeder feeder(dir.path("endless"));
-        fileBox()->setText(dir.path("endless"));
-        click(option(0));
-        kavrel::test::chooseReplacing(target);
-        click(button("cmdEncode"));
-        ASSERT_TRUE(window->isConverting());
-        int ticks = 0;
-        QTimer ticker;
-        QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
-        ticker.start(5);
-        // The input never ends, so all this happens while the file converts.
-        QTRY_VERIFY(ticks > 10);
-        QTRY_VERIFY(feeder.written() > 1024 * 1024);
-        ASSERT_TRUE(window->isConverting());
-        QTRY_VERIFY(status().startsWith("FILE Encoding... ") && status().endsWith("B"));
-        for (const char *name :
-             {"cmdBrowse", "cmdUrlPaste", "cmdTextPaste", "cmdEncode", "cmdCopy", "cmdView"}) {
-            EXPECT_FALSE(button(name)->isButtonEnabled()) << name;
-        }
-        EXPECT_TRUE(button("cmdClose")->isButtonEnabled());
-        EXPECT_FALSE(option(1)->isEnabled());
-        EXPECT_EQ(window->cursor().shape(), Qt::BusyCursor);
-
-        switch (stop) {
-            case Stop::CloseButton:
-                click(button("cmdClose"));
-                break;
-            case Stop::TitleBarClose:
-                window->close();
-                break;
-            case Stop::MainWindowUnload:
-                kavrel::unloadProgramWindows();
-                break;
-        }
-        EXPECT_FALSE(window->isVisible());
-        EXPECT_FALSE(window->isConverting());
-        EXPECT_EQ(readAll(target), "precious");
-        EXPECT_EQ(dir.entries(), (QStringList{"endless", "out.b64"})) << "no temporary file";
-        window.reset();
-    }
-}
-
-// A conversion stuck in the system (a pipe as input nobody writes to, a pipe as output
-// nobody reads) does not hold up Close: the window goes at once, and what comes later to
-// the pipe finds nothing written after Close.
-TEST_F(EncodeBig, CloseDuringABlockedPipeAnswersAtOnceAndWritesNothingAfter) {
-    for (const bool pipeIsOutput : {false, true}) {
-        window = std::make_unique<frmENCODE>(&owner);
-        ASSERT_TRUE(kavrel::test::showActive(window.get()));
-        kavrel::test::TempDir dir;
-        const QString fifo = dir.path("pipe");
-        ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-        const QString input =
-            pipeIsOutput ? dir.write("in.bin", QByteArray(2 * 1024 * 1024, 'q')) : fifo;
-        const QString output = pipeIsOutput ? fifo : dir.write("out.b64", "precious");
-        fileBox()->setText(input);
-        click(option(0));
-        kavrel::test::chooseReplacing(output);
-        click(button("cmdEncode"));
-        ASSERT_TRUE(window->isConverting());
-        QTest::qWait(100);  // the work is now waiting in the system
-        QElapsedTimer closing;
-        closing.start();
-        click(button("cmdClose"));
-        EXPECT_LT(closing.elapsed(), 1000) << "the old wait was 5 s";
-        EXPECT_FALSE(window->isVisible());
-        window.reset();
-
-        // The other end of the pipe comes after Close.
-        const int other = ::open(QFile::encodeName(fifo).constData(),
-                                 (pipeIsOutput ? O_RDONLY : O_WRONLY) | O_NONBLOCK);
-        if (pipeIsOutput) {
-            ASSERT_GE(other, 0);
-            QTest::qWait(300);
-            char byte = 0;
-            EXPECT_LE(::read(other, &byte, 1), 0) << "nothing written after Close";
-        } else {
-            ASSERT_GE(other, 0) << "the stopped work still waits as the reader";
-            ::close(other);
-            QTest::qWait(300);
-            EXPECT_EQ(readAll(output), "precious");
-        }
-        if (other >= 0) {
-            ::close(other);
-        }
-        QTRY_COMPARE(dir.entries().size(), 2);  // the pipe and the other file: no temporary
-    }
 }
 
 TEST_F(EncodeBig, AfterAFileTheButtonsComeBackAsTheyWere) {

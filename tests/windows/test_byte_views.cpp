@@ -2,9 +2,6 @@
 // the picture, the keyboard, and Save bytes writing exactly the decoded bytes.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <QBuffer>
 #include <QDir>
 #include <QFileDialog>
@@ -19,8 +16,10 @@
 #include <QTest>
 #include <memory>
 
+#include "ByteViewsTest.h"
 #include "ConversionWindowTest.h"
 #include "ModalAnswer.h"
+#include "PlatformText.h"
 #include "ProgramResult.h"
 #include "QStringPrinter.h"
 #include "TempDir.h"
@@ -40,40 +39,10 @@ using kavrel::forms::control;
 using kavrel::test::answerModal;
 using kavrel::test::click;
 
+using kavrel::test::ByteViews;
+using kavrel::test::picture;
+
 namespace {
-
-QByteArray picture(const char *format) {
-    QImage image(3, 2, QImage::Format_RGB32);
-    image.fill(Qt::darkCyan);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    EXPECT_TRUE(image.save(&buffer, format)) << format;
-    return bytes;
-}
-
-class ByteViews : public ::testing::Test {
-protected:
-    // Opens the viewer on a result, as the Decode window leaves it.
-    void view(const QByteArray &bytes) {
-        viewer.reset();
-        kavrel::keepResult(QString::fromLocal8Bit(bytes), bytes);
-        viewer = std::make_unique<frmVIEW>(&owner);
-        ASSERT_TRUE(kavrel::test::showActive(viewer.get()));
-    }
-    template <class T>
-    T *control(const char *name) const {
-        return kavrel::forms::control<T>(viewer.get(), QLatin1String(name));
-    }
-    QRadioButton *option(ByteView view) const {
-        return control<QRadioButton>(
-            QStringLiteral("optView(%1)").arg(static_cast<int>(view)).toLatin1().constData());
-    }
-    QString info() const { return control<QLabel>("lblViewInfo")->text(); }
-
-    QWidget owner;
-    std::unique_ptr<frmVIEW> viewer;
-};
 
 struct OfferCase {
     const char *name;
@@ -81,6 +50,7 @@ struct OfferCase {
     bool picture;
     const char *textInfo;     // the line beside the chooser in the text view
     const char *pictureInfo;  // and in the picture view
+    bool utf8Only = false;    // bytes that only UTF-8 cannot read as text
 };
 
 TEST_F(ByteViews, EachResultGetsTheViewsItCanUse) {
@@ -88,13 +58,16 @@ TEST_F(ByteViews, EachResultGetsTheViewsItCanUse) {
         {"text", "plain words\r\nand a tab\t", false, "", nullptr},
         {"bytes that are not text", QByteArray("\x00\x01\x02zz", 5), false, "Not text: 5 bytes",
          nullptr},
-        {"not in the code page", "\xff\xfe", false, "Not text: 2 bytes", nullptr},
+        {"not in the code page", "\xff\xfe", false, "Not text: 2 bytes", nullptr, true},
         {"PNG", picture("PNG"), true, "Not text: ", "PNG, 3 \u00d7 2"},
         {"JPEG", picture("JPEG"), true, "Not text: ", "JPEG, 3 \u00d7 2"},
         {"BMP", picture("BMP"), true, "Not text: ", "BMP, 3 \u00d7 2"},
         {"a broken PNG header", picture("PNG").left(10), false, "Not text: 10 bytes", nullptr},
     };
     for (const OfferCase &c : cases) {
+        if (c.utf8Only && !kavrel::test::systemCodePageIsUtf8()) {
+            continue;
+        }
         view(c.bytes);
         EXPECT_TRUE(control<QPlainTextEdit>("txtView")->isVisible()) << c.name << ": text first";
         EXPECT_TRUE(option(ByteView::Hex)->isEnabled()) << c.name;
@@ -189,62 +162,6 @@ TEST_F(ByteViews, SaveBytesWritesTheDecodedBytes) {
     QTRY_COMPARE(info(), "Saved as saved.png");
     EXPECT_EQ(control<XPCmdButton>("cmdSaveBytes")->caption(), "&Save bytes...");
     EXPECT_EQ(kavrel::test::readAll(dir.path("saved.png")), png);
-
-    // A name that cannot be replaced stays as it was, and the line gives the system's
-    // reason: a file in a read-only folder, or, for root, whom no folder stops, a link
-    // planted by another user in a sticky folder anybody may write to.
-    const QString old = dir.write("old.bin", "old");
-    QString name;
-    if (::geteuid() == 0) {
-        QDir().mkpath(dir.path("shared"));
-        ::chmod(QFile::encodeName(dir.path("shared")).constData(), 01777);
-        name = dir.path("shared/link.bin");
-        ASSERT_TRUE(QFile::link(old, name));
-        ASSERT_EQ(::lchown(QFile::encodeName(name).constData(), 65534, 65534), 0);
-    } else {
-        QDir().mkpath(dir.path("locked"));
-        name = dir.path("locked/link.bin");
-        QFile::copy(old, name);
-        QFile::setPermissions(dir.path("locked"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    }
-    kavrel::test::chooseReplacing(name);
-    click(control<XPCmdButton>("cmdSaveBytes"));
-    QTRY_VERIFY(info().startsWith("Cannot replace link.bin: "));
-    EXPECT_EQ(kavrel::test::readAll(old), "old");
-    QFile::setPermissions(dir.path("locked"),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-}
-
-// Saving onto a pipe nobody reads waits in the system: the window stays free, Cancel (the
-// button meanwhile) and closing the viewer end the wait at once, and nothing is written
-// afterwards when a reader comes.
-TEST_F(ByteViews, SaveBytesOntoAPipeWithoutReaderCanBeCancelledAndClosed) {
-    kavrel::test::TempDir dir;
-    for (const bool closeIt : {false, true}) {
-        const QString fifo = dir.path(closeIt ? "closed.fifo" : "cancelled.fifo");
-        ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-        view(QByteArray(3 * 1024 * 1024, 'x'));
-        kavrel::test::chooseReplacing(fifo);
-        XPCmdButton *save = control<XPCmdButton>("cmdSaveBytes");
-        click(save);
-        EXPECT_EQ(save->caption(), "&Cancel");
-        EXPECT_TRUE(info().startsWith("Saving..."));
-        if (closeIt) {
-            click(control<XPCmdButton>("cmdClose"));
-            EXPECT_FALSE(viewer->isVisible());
-        } else {
-            click(save);
-            EXPECT_EQ(save->caption(), "&Save bytes...");
-            EXPECT_EQ(info(), "Not saved: cancelled.fifo");
-        }
-        // A reader comes after the stop: it meets the end at once, with nothing in it.
-        const int reader = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK);
-        ASSERT_GE(reader, 0);
-        QTest::qWait(200);
-        char byte = 0;
-        EXPECT_LE(::read(reader, &byte, 1), 0) << "nothing written after the stop";
-        ::close(reader);
-    }
 }
 
 // A GIF that promises a picture of that size, with one pixel's data.

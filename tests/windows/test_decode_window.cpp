@@ -2,6 +2,8 @@
 // the dialogs, the output name, Copy of a single character) and its files.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <QAbstractButton>
 #include <QClipboard>
 #include <QDir>
@@ -19,6 +21,7 @@
 #include "AltF4Presses.h"
 #include "ConversionWindowTest.h"
 #include "ModalAnswer.h"
+#include "PlatformText.h"
 #include "ProgramResult.h"
 #include "QStringPrinter.h"
 #include "TempDir.h"
@@ -326,7 +329,8 @@ TEST_F(DecodeFiles, AnUnwritableTargetSaysWhy) {
     QFile::setPermissions(dir.write("locked", "old"), QFileDevice::ReadOwner);
     decodeInto("locked");
     EXPECT_EQ(status(), "FILE Decoding failed!");
-    EXPECT_EQ(statusNote(), "Cannot replace locked: Permission denied");
+    EXPECT_EQ(statusNote(), QStringLiteral("Cannot replace locked: ") +
+                                QString::fromStdString(kavrel::test::systemReason(EACCES)));
     EXPECT_EQ(readAll(dir.path("locked")), "old");
 }
 

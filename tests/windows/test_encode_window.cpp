@@ -3,6 +3,8 @@
 // dialogs and files dropped onto it.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <QAccessible>
 #include <QClipboard>
 #include <QDir>
@@ -28,6 +30,7 @@
 #include "ConversionWindowTest.h"
 #include "DialogCentring.h"
 #include "ModalAnswer.h"
+#include "PlatformText.h"
 #include "ProgramResult.h"
 #include "QStringPrinter.h"
 #include "TempDir.h"
@@ -480,7 +483,8 @@ TEST_F(EncodeFiles, AFileGoneAfterBrowseFailsWithoutAFile) {
     click(button("cmdEncode"));
     finishConversion();
     EXPECT_EQ(status(), "FILE Encoding failed!");
-    EXPECT_EQ(statusNote(), "Cannot read gone.bin: No such file or directory");
+    EXPECT_EQ(statusNote(), QStringLiteral("Cannot read gone.bin: ") +
+                                QString::fromStdString(kavrel::test::systemReason(ENOENT)));
     EXPECT_TRUE(dir.entries().isEmpty());
 }
 
@@ -492,7 +496,8 @@ TEST_F(EncodeFiles, AnUnwritableTargetStaysAsItWas) {
     click(button("cmdEncode"));
     finishConversion();
     EXPECT_EQ(status(), "FILE Encoding failed!");
-    EXPECT_EQ(statusNote(), "Cannot replace locked.b64: Permission denied");
+    EXPECT_EQ(statusNote(), QStringLiteral("Cannot replace locked.b64: ") +
+                                QString::fromStdString(kavrel::test::systemReason(EACCES)));
     EXPECT_EQ(kavrel::test::readAll(target), "old");
     EXPECT_EQ(dir.entries(), (QStringList{"in.bin", "locked.b64"}));
 }
