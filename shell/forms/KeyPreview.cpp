@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "PlatformWindowKeys.h"
+
 namespace kavrel::forms {
 namespace {
 
@@ -66,7 +68,7 @@ bool KeyPreview::eventFilter(QObject *watched, QEvent *event) {
         return false;
     }
     auto *key = static_cast<QKeyEvent *>(event);
-    if (isAltF4(key)) {
+    if (isAltF4(key) || platform::passOnWindowKey(window_, key)) {
         return true;
     }
     return handler_ ? handler_(key) : false;
