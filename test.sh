@@ -56,6 +56,8 @@ cat "$qt_log"
 ./tools/test-windows-program.sh build-windows-app "$werror"
 package=$(./tools/make-windows-package.sh build-windows-app | tail -n 2)
 ./tools/check-windows-package.sh $package
+zip=$(head -n 1 <<<"$package")
+./tests/desktop/wine/test_wine_session.sh "$(dirname "$zip")/package/$(basename "$zip" .zip)"
 
 echo "== fuzz targets: the small ones ${KAVREL_FUZZ_SECONDS:=30} s each, ${KAVREL_FUZZ_LARGE_CASES:=20} large cases"
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
