@@ -12,12 +12,13 @@ umask 022
 ./tools/install-deps.sh test
 export QT_QPA_PLATFORM=offscreen
 
-# Qt for Windows is built once per machine (about 40 minutes on 2 cores): at low priority
-# in the background while the Linux program is tested, so that its waits are not idle.
+# Qt for Windows is built once per machine (half an hour on 2 cores by itself): at low
+# priority in the background while the Linux program is tested, so that the waits of
+# those tests are not idle. In a session of its own, so that a stop takes all of it.
 qt_log=$(mktemp)
-nice -n 10 ./tools/build-qt-windows.sh >"$qt_log" 2>&1 &
+setsid nice -n 10 ./tools/build-qt-windows.sh >"$qt_log" 2>&1 &
 qt_build=$!
-trap 'kill "$qt_build" 2>/dev/null || true; rm -f "$qt_log"' EXIT
+trap 'kill -- -"$qt_build" 2>/dev/null || true; rm -f "$qt_log"' EXIT
 jobs=$(nproc)
 # Every build here treats warnings as errors, so a new warning fails the tests (and CI).
 werror=-DKAVREL_WERROR=ON
