@@ -68,9 +68,10 @@ bool KeyPreview::eventFilter(QObject *watched, QEvent *event) {
         return false;
     }
     auto *key = static_cast<QKeyEvent *>(event);
-    if (isAltF4(key) || platform::passOnWindowKey(window_, key)) {
+    if (isAltF4(key)) {
         return true;
     }
+    platform::passOnWindowKey(window_, key);
     return handler_ ? handler_(key) : false;
 }
 

@@ -6,8 +6,9 @@ class QWidget;
 
 namespace kavrel::platform {
 
-// Hands a key pressed in window to the platform's window handling when Qt would not:
-// true when it did, and the key is then used up.
-bool passOnWindowKey(QWidget *window, const QKeyEvent *key);
+// Hands a key pressed in window to the platform's window handling where Qt would not.
+// The key still goes on to the controls, as the window sees a key before the platform's
+// default handling acts on it.
+void passOnWindowKey(QWidget *window, const QKeyEvent *key);
 
 }  // namespace kavrel::platform

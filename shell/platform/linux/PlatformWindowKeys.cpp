@@ -3,8 +3,6 @@
 
 namespace kavrel::platform {
 
-bool passOnWindowKey(QWidget *, const QKeyEvent *) {
-    return false;
-}
+void passOnWindowKey(QWidget *, const QKeyEvent *) {}
 
 }  // namespace kavrel::platform

@@ -7,6 +7,8 @@
 set -euo pipefail
 
 folder=$(realpath "${1:?usage: test_wine_session.sh FOLDER}")
+# Qt's settings as Wine would hand them on (WINEQT_...) are the caller's, not a user's.
+while read -r name; do unset "$name"; done < <(compgen -e | grep '^WINEQT_' || true)
 work=$(mktemp -d "${TMPDIR:-/tmp}/kavrel-winesession.XXXXXX")
 export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
