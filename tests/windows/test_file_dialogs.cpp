@@ -98,19 +98,30 @@ TEST_F(FileDialogs, TheListShowsItsColumnsWhole) {
     answerModal<QFileDialog>([&](QFileDialog *dialog) {
         auto *list = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
         if (list != nullptr) {
+            // This test's folder, not the one the last dialog was answered in, which an
+            // earlier test has removed since.
+            dialog->setDirectory(dir.path(""));
             dialog->setViewMode(QFileDialog::Detail);
-            QTest::qWait(300);  // the folder's entries come in from another thread
             QHeaderView *header = list->header();
-            for (int column = 1; column < header->count(); ++column) {
-                int needed = 0;
-                const QAbstractItemModel *model = list->model();
-                for (int row = 0; row < model->rowCount(list->rootIndex()); ++row) {
-                    const QModelIndex entry = model->index(row, column, list->rootIndex());
-                    const QString shown = model->data(entry).toString();
-                    needed = std::max(needed, list->fontMetrics().horizontalAdvance(shown));
+            // The folder's entries and their sizes and dates come in from another thread:
+            // what the user sees once they are all in counts, up to 3 s.
+            for (int wait = 0; wait < 30; ++wait) {
+                QTest::qWait(100);
+                cut.clear();
+                for (int column = 1; column < header->count(); ++column) {
+                    int needed = 0;
+                    const QAbstractItemModel *model = list->model();
+                    for (int row = 0; row < model->rowCount(list->rootIndex()); ++row) {
+                        const QModelIndex entry = model->index(row, column, list->rootIndex());
+                        const QString shown = model->data(entry).toString();
+                        needed = std::max(needed, list->fontMetrics().horizontalAdvance(shown));
+                    }
+                    if (needed > header->sectionSize(column)) {
+                        cut.emplace_back(column, needed - header->sectionSize(column));
+                    }
                 }
-                if (needed > header->sectionSize(column)) {
-                    cut.emplace_back(column, needed - header->sectionSize(column));
+                if (cut.empty() && list->model()->rowCount(list->rootIndex()) > 0) {
+                    break;
                 }
             }
             columns = header->length();
