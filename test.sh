@@ -48,6 +48,14 @@ ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 echo "== Windows parts, cross-built with mingw-w64, under Wine"
 ./tools/run-windows-tests.sh build-windows "$werror"
 
+echo "== fuzz targets: the small ones ${KAVREL_FUZZ_SECONDS:=30} s each, ${KAVREL_FUZZ_LARGE_CASES:=20} large cases"
+cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_COMPILER=clang++ -DKAVREL_BUILD_TESTS=OFF \
+    -DKAVREL_BUILD_BENCH=OFF -DKAVREL_BUILD_FUZZ=ON "$werror" >/dev/null
+cmake --build build-fuzz -j "$jobs" --target fuzz_decode fuzz_roundtrip fuzz_large
+./fuzz/run-all.sh build-fuzz "$KAVREL_FUZZ_SECONDS" "$KAVREL_FUZZ_LARGE_CASES"
+
+# Last, so that the fuzz targets (one core each) leave the other to Qt's build.
 echo "== Kavrel for Windows: the whole program and its tests under Wine, its zip and MSI"
 if ! wait "$qt_build"; then
     cat "$qt_log" >&2
@@ -59,10 +67,3 @@ package=$(./tools/make-windows-package.sh build-windows-app | tail -n 2)
 ./tools/check-windows-package.sh $package
 zip=$(head -n 1 <<<"$package")
 ./tests/desktop/wine/test_wine_session.sh "$(dirname "$zip")/package/$(basename "$zip" .zip)"
-
-echo "== fuzz targets: the small ones ${KAVREL_FUZZ_SECONDS:=30} s each, ${KAVREL_FUZZ_LARGE_CASES:=20} large cases"
-cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_COMPILER=clang++ -DKAVREL_BUILD_TESTS=OFF \
-    -DKAVREL_BUILD_BENCH=OFF -DKAVREL_BUILD_FUZZ=ON "$werror" >/dev/null
-cmake --build build-fuzz -j "$jobs" --target fuzz_decode fuzz_roundtrip fuzz_large
-./fuzz/run-all.sh build-fuzz "$KAVREL_FUZZ_SECONDS" "$KAVREL_FUZZ_LARGE_CASES"
