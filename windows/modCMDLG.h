@@ -1,5 +1,6 @@
-// The file dialogs of the Encode and Decode windows, and the hook that centres every
-// dialog on the screen while one of those windows is open.
+// The file dialogs of the Encode and Decode windows (the system's own where the platform
+// has them), and the hook that centres every dialog on the screen while one of those
+// windows is open.
 #pragma once
 
 #include <QString>

@@ -20,6 +20,7 @@
 #include "TempDir.h"
 #include "WindowDriver.h"
 #include "XPCmdButton.h"
+#include "dialogs/DialogFilters.h"
 #include "forms/Controls.h"
 #include "frmDECODE.h"
 #include "frmENCODE.h"
@@ -27,6 +28,7 @@
 #include "viewer/frmVIEW.h"
 
 using kavrel::dialogs::centredOrigin;
+using kavrel::dialogs::systemFilterList;
 using kavrel::forms::control;
 using kavrel::test::answerModal;
 using kavrel::test::readAll;
@@ -64,6 +66,12 @@ TEST(DialogFilter, PairsBecomeNameFiltersAndStarDotStarEveryFile) {
     EXPECT_EQ(modCMDLG::SetDialogFilter("Text|*.txt;*.log|All|*.*"),
               (QStringList{"Text (*.txt *.log)", "All (*)"}));
     EXPECT_EQ(modCMDLG::SetDialogFilter(QString()), QStringList{});
+}
+
+TEST(DialogFilter, TheSystemDialogsListEndsInTwoNuls) {
+    using namespace Qt::Literals::StringLiterals;
+    EXPECT_EQ(systemFilterList(kBase64Files), u"Base64 Encoded Files (*.b64)\0*.b64\0\0"_s);
+    EXPECT_EQ(systemFilterList("Text|*.txt;*.log|All|*.*"), u"Text\0*.txt;*.log\0All\0*.*\0\0"_s);
 }
 
 class FileDialogs : public ::testing::Test {
