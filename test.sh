@@ -65,5 +65,4 @@ cat "$qt_log"
 ./tools/test-windows-program.sh build-windows-app "$werror"
 package=$(./tools/make-windows-package.sh build-windows-app | tail -n 2)
 ./tools/check-windows-package.sh $package
-zip=$(head -n 1 <<<"$package")
-./tests/desktop/wine/test_wine_session.sh "$(dirname "$zip")/package/$(basename "$zip" .zip)"
+./tests/desktop/wine/test_wine_session.sh build-windows-app build

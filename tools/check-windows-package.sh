@@ -11,24 +11,8 @@ zip=$(realpath "${1:?usage: check-windows-package.sh ZIP MSI}")
 msi=$(realpath "${2:?usage: check-windows-package.sh ZIP MSI}")
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/kavrel-winpkg.XXXXXX")
-export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb=$!
-trap 'wineserver -k 2>/dev/null || true; kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
-for ((tries = 0; tries < 100; tries++)); do
-    [ -s "$work/display" ] && break
-    kill -0 "$xvfb" 2>/dev/null || break
-    sleep 0.1
-done
-[ -s "$work/display" ] || { echo "check-windows-package: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(cat "$work/display")"
-wine wineboot -i >/dev/null 2>&1
-failed=0
-fail() {
-    echo "FAILED: $*" >&2
-    failed=1
-}
-winpath() { echo "Z:${1//\//\\}"; }
+source "$(dirname "$0")/../tests/desktop/wine/wine-display.sh"
+wine_display_start
 
 # Starts kavrelapp.exe from a folder and waits (30 s at most) for its main window.
 shows_main_window() {
