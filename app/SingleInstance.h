@@ -1,14 +1,14 @@
-// One copy of the program at a time, per user: a lock file in the user's runtime folder,
-// held for as long as the program runs.
+// One copy of the program at a time, per user, held for as long as the program runs: a
+// lock file in the user's runtime folder on Linux, a named mutex on Windows.
 #pragma once
 
-#include <QLockFile>
 #include <memory>
 
 namespace kavrel {
 
 class SingleInstance {
 public:
+    SingleInstance();
     ~SingleInstance();
 
     enum class Start {
@@ -19,7 +19,8 @@ public:
     Start acquire();
 
 private:
-    std::unique_ptr<QLockFile> lock_;
+    struct Held;
+    std::unique_ptr<Held> held_;
 };
 
 }  // namespace kavrel

@@ -13,8 +13,8 @@ QString argumentText(int argc, char *argv[]);
 // ".exe" on Windows, the file name itself elsewhere (it has no suffix).
 QString executableName();
 
-// A folder of the current user's own for the single-instance lock; "" when there is
-// none that only this user can write to.
+// Linux: a folder of the current user's own for the single-instance lock; "" when there
+// is none that only this user can write to. (Windows holds a named mutex instead.)
 QString lockFolder();
 
 }  // namespace kavrel::platform

@@ -1,6 +1,5 @@
-// Windows: the raw command line, the lock in the user's temporary folder. What Windows
+// Windows: the raw command line and the executable's name. What Windows
 // says is read by the plain WindowsProcess; this file only hands it to Qt.
-#include <QDir>
 #include <QString>
 
 #include "PlatformProcess.h"
@@ -15,10 +14,6 @@ QString argumentText(int, char *[]) {
 
 QString executableName() {
     return QString::fromStdWString(win::executableNameOf(win::runningExecutablePath()));
-}
-
-QString lockFolder() {
-    return QDir::fromNativeSeparators(QString::fromStdWString(win::userTemporaryFolder()));
 }
 
 }  // namespace kavrel::platform

@@ -2,6 +2,10 @@
 
 #include <windows.h>
 
+#include <sddl.h>
+
+#include <vector>
+
 namespace kavrel::platform::win {
 namespace {
 
@@ -55,26 +59,38 @@ std::wstring runningExecutablePath() {
     return path;
 }
 
-std::wstring userTemporaryFolder() {
-    const DWORD needed = GetTempPathW(0, nullptr);
-    if (needed == 0) {
-        return {};
+std::wstring instanceMutexName() {
+    std::wstring name = L"Local\\Kavrel.kavrelapp";
+    HANDLE token = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) {
+        return name;
     }
-    std::wstring folder(needed, L'\0');
-    const DWORD length = GetTempPathW(needed, folder.data());
-    if (length == 0 || length >= needed) {
-        return {};
+    DWORD size = 0;
+    GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+    std::vector<unsigned char> buffer(size);
+    wchar_t *sid = nullptr;
+    if (size != 0 && GetTokenInformation(token, TokenUser, buffer.data(), size, &size) &&
+        ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER *>(buffer.data())->User.Sid, &sid)) {
+        name += L".";
+        name += sid;
+        LocalFree(sid);
     }
-    folder.resize(length);
-    const bool driveRoot = folder.size() == 3 && folder[1] == L':';
-    if (!driveRoot && folder.size() > 1 && isSeparator(folder.back())) {
-        folder.pop_back();
+    CloseHandle(token);
+    return name;
+}
+
+InstanceMutex::InstanceMutex(const std::wstring &name) {
+    SetLastError(ERROR_SUCCESS);
+    handle_ = CreateMutexW(nullptr, FALSE, name.c_str());
+    const DWORD error = GetLastError();
+    heldElsewhere_ = (handle_ != nullptr && error == ERROR_ALREADY_EXISTS) ||
+                     (handle_ == nullptr && error == ERROR_ACCESS_DENIED);
+}
+
+InstanceMutex::~InstanceMutex() {
+    if (handle_ != nullptr) {
+        CloseHandle(handle_);
     }
-    const DWORD attributes = GetFileAttributesW(folder.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-        return {};
-    }
-    return folder;
 }
 
 }  // namespace kavrel::platform::win

@@ -1,6 +1,6 @@
 // What Windows tells a starting process about itself, in plain C++ without Qt, so that it
 // cross-builds and is tested under Wine: the text after the program's name on the raw
-// command line, the executable's name and path, and the user's temporary folder.
+// command line, the executable's name and path, and the single-instance mutex.
 #pragma once
 
 #include <string>
@@ -23,8 +23,27 @@ std::wstring executableNameOf(std::wstring_view path);
 // The running executable's full path; "" when Windows cannot say.
 std::wstring runningExecutablePath();
 
-// The current user's temporary folder without a trailing separator (a drive's root keeps
-// its own); "" when there is no such folder.
-std::wstring userTemporaryFolder();
+// The name of the current user's single-instance mutex, in the namespace of the session:
+// it carries the user's security identifier, so that another user's program running in
+// the same session cannot take it first and keep this user's copy from starting.
+std::wstring instanceMutexName();
+
+// Holds a named mutex for as long as it lives. Windows gives the mutex back when the last
+// handle goes, also when the process is killed, so a copy that ended never stops the next.
+class InstanceMutex {
+public:
+    explicit InstanceMutex(const std::wstring &name);
+    ~InstanceMutex();
+    InstanceMutex(const InstanceMutex &) = delete;
+    InstanceMutex &operator=(const InstanceMutex &) = delete;
+
+    // Whether the mutex was there already (another copy holds it), or exists out of
+    // this user's reach.
+    bool heldElsewhere() const { return heldElsewhere_; }
+
+private:
+    void *handle_ = nullptr;
+    bool heldElsewhere_ = false;
+};
 
 }  // namespace kavrel::platform::win

@@ -1,6 +1,6 @@
 // Start-up on Windows (Wine under the cross build): the text after the program's name,
 // both from given command lines and as a started child really receives it; the
-// executable's name and path; the user's temporary folder. Plain checks: GoogleTest is
+// executable's name and path; the single-instance mutex. Plain checks: GoogleTest is
 // not part of the cross build.
 #include <windows.h>
 
@@ -83,11 +83,6 @@ bool sameFile(const std::wstring &a, const std::wstring &b) {
     return !a.empty() && _wcsicmp(a.c_str(), b.c_str()) == 0;
 }
 
-bool isFolder(const std::wstring &path) {
-    const DWORD attributes = GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
-
 void checkCommandLines(const fs::path &self, const fs::path &folder) {
     struct Row {
         const wchar_t *commandLine;
@@ -156,28 +151,23 @@ void checkExecutablePath(const fs::path &self, const fs::path &folder) {
     check(executableNameOf(child.path) == L"kavrel c\u00f6py.exe", "and its name");
 }
 
-void checkTemporaryFolder(const fs::path &folder) {
-    const std::wstring saved = environment(L"TMP");
-    const std::wstring own = folder.wstring();
-    std::ofstream(folder / "plain-file") << "x";
-    struct Row {
-        std::wstring tmp;
-        std::wstring expected;
-        const char *what;
-    };
-    const Row rows[] = {
-        {own, own, "the user's folder"},
-        {own + L"\\", own, "without its trailing separator"},
-        {L"C:\\", L"C:\\", "a drive's root keeps its separator"},
-        {own + L"\\missing", L"", "none when the folder is missing"},
-        {own + L"\\plain-file", L"", "none when it is a file"},
-    };
-    for (const Row &row : rows) {
-        SetEnvironmentVariableW(L"TMP", row.tmp.c_str());
-        check(userTemporaryFolder() == row.expected, row.what);
+void checkInstanceMutex() {
+    const std::wstring name = instanceMutexName();
+    check(name.rfind(L"Local\\Kavrel.kavrelapp.S-1-", 0) == 0,
+          "the mutex is the session's, named with the user's identifier");
+    const std::wstring other = name + L".test-" + std::to_wstring(GetCurrentProcessId());
+    {
+        InstanceMutex first(other);
+        check(!first.heldElsewhere(), "the first holder runs");
+        {
+            InstanceMutex second(other);
+            check(second.heldElsewhere(), "a second holder sees the first");
+        }
+        InstanceMutex third(other);
+        check(third.heldElsewhere(), "and so does the next, while the first holds it");
     }
-    SetEnvironmentVariableW(L"TMP", saved.empty() ? nullptr : saved.c_str());
-    check(isFolder(userTemporaryFolder()), "the real temporary folder exists");
+    InstanceMutex again(other);
+    check(!again.heldElsewhere(), "once every holder is gone, a new one runs");
 }
 
 }  // namespace
@@ -196,7 +186,7 @@ int main() {
 
     checkCommandLines(self, folder);
     checkExecutablePath(self, folder);
-    checkTemporaryFolder(folder);
+    checkInstanceMutex();
 
     fs::remove_all(folder);
     return kavrel::test::checksResult();

@@ -1,6 +1,8 @@
+// Linux: a lock file in a folder of the user's own.
 #include "SingleInstance.h"
 
 #include <QDir>
+#include <QLockFile>
 
 #include "QuickEnd.h"
 #include "platform/PlatformProcess.h"
@@ -19,15 +21,22 @@ void releaseHeldLock() {
 
 }  // namespace
 
+struct SingleInstance::Held {
+    explicit Held(const QString &path) : lock(path) {}
+    QLockFile lock;
+};
+
+SingleInstance::SingleInstance() = default;
+
 SingleInstance::Start SingleInstance::acquire() {
     const QString folder = platform::lockFolder();
     if (folder.isEmpty()) {
         return Start::NoOwnFolder;
     }
-    lock_ = std::make_unique<QLockFile>(folder + QLatin1String("/kavrelapp.lock"));
+    held_ = std::make_unique<Held>(folder + QLatin1String("/kavrelapp.lock"));
     // A lock left by a crashed copy is taken over: QLockFile checks that its owner is gone.
-    if (lock_->tryLock(0)) {
-        heldLock = lock_.get();
+    if (held_->lock.tryLock(0)) {
+        heldLock = &held_->lock;
         static const bool registered = [] {
             atQuickEnd(releaseHeldLock);
             return true;
@@ -37,11 +46,11 @@ SingleInstance::Start SingleInstance::acquire() {
     }
     // Only a lock held by another copy stops this one; a folder of the user's own that
     // cannot take the lock file (a full disk) is no reason not to start.
-    return lock_->error() == QLockFile::LockFailedError ? Start::Running : Start::Acquired;
+    return held_->lock.error() == QLockFile::LockFailedError ? Start::Running : Start::Acquired;
 }
 
 SingleInstance::~SingleInstance() {
-    if (heldLock == lock_.get()) {
+    if (held_ != nullptr && heldLock == &held_->lock) {
         heldLock = nullptr;
     }
 }
