@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
 #include <QWidget>
 
 #include "KavrelVersion.h"
@@ -20,16 +22,25 @@ Beeper &currentBeeper() {
     return beeper;
 }
 
+// One size of the program icon, read as the PNG it is. Left to find the format itself,
+// Qt would load every image plugin it has (TIFF, WebP, MNG, ...) with their libraries to
+// ask each one first, a good part of the time the first window takes to appear.
+QPixmap programIcon(int size) {
+    QImageReader reader(QStringLiteral(":/icons/hicolor/%1x%1/apps/kavrel.png").arg(size), "png");
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
+}
+
 // The icon groups of the program: "AAA" the program icon in every size but 16 pixels
 // (scaled when asked for), "1" the small design-time icon.
 QIcon iconGroup(const QString &name) {
     QIcon icon;
     if (name == QLatin1String("AAA")) {
         for (int size : {24, 32, 48, 64}) {
-            icon.addFile(QStringLiteral(":/icons/hicolor/%1x%1/apps/kavrel.png").arg(size));
+            icon.addPixmap(programIcon(size));
         }
     } else if (name == QLatin1String("1")) {
-        icon.addFile(QStringLiteral(":/icons/hicolor/16x16/apps/kavrel.png"));
+        icon.addPixmap(programIcon(16));
     }
     return icon;
 }

@@ -3,6 +3,9 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
+#include <QImage>
+#include <QPixmap>
 #include <QUrl>
 #include <vector>
 
@@ -54,6 +57,35 @@ TEST(SetIcon, ApplicationFlagReachesTheTopmostOwner) {
     EXPECT_FALSE(owner.windowIcon().availableSizes().isEmpty());
     EXPECT_FALSE(QApplication::windowIcon().availableSizes().isEmpty());
     EXPECT_TRUE(dialog.windowIcon().availableSizes().contains(QSize(32, 32)));
+}
+
+TEST(SetIcon, EverySizeOfBothGroupsAndNothingForOtherNames) {
+    QWidget window;
+    kavrel::SetIcon(&window, "AAA", false);
+    EXPECT_EQ(window.windowIcon().availableSizes(),
+              (QList<QSize>{{24, 24}, {32, 32}, {48, 48}, {64, 64}}));
+    EXPECT_EQ(window.windowIcon().pixmap(64).toImage().pixelColor(32, 32).alpha(), 255)
+        << "the picture itself, not an empty one of its size";
+    kavrel::SetIcon(&window, "1", false);
+    EXPECT_EQ(window.windowIcon().availableSizes(), QList<QSize>{QSize(16, 16)});
+    kavrel::SetIcon(&window, "2", false);
+    EXPECT_TRUE(window.windowIcon().isNull());
+}
+
+// Reading the icons must not make Qt load its other image plugins (TIFF, WebP, ...) to
+// ask them about a PNG: that was a good part of the time the main window took to appear.
+TEST(SetIcon, LoadsNoImagePluginToReadItsPictures) {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly)) {
+        GTEST_SKIP() << "no list of this process's mapped files here";
+    }
+    maps.close();
+    QWidget window;
+    kavrel::SetIcon(&window, "AAA", true);
+    kavrel::SetIcon(&window, "1", false);
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    const QByteArray mapped = maps.readAll();
+    EXPECT_FALSE(mapped.contains("/imageformats/")) << mapped.toStdString();
 }
 
 }  // namespace
