@@ -1,5 +1,6 @@
-// One copy of the program at a time, per user, held for as long as the program runs: a
-// lock file in the user's runtime folder on Linux, a named mutex on Windows.
+// One copy of the program at a time, per user, held for as long as the program runs and
+// given back by the system however it ends: a locked file in the user's runtime folder on
+// Linux, a named mutex on Windows.
 #pragma once
 
 #include <memory>

@@ -3,17 +3,18 @@
 // shows the main window is seen on a real desktop (tests/desktop).
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+
+#include "InstanceHeld.h"
 
 namespace {
 
 class Kavrelapp : public ::testing::Test {
 protected:
     // Each test has its own runtime folder, so its lock file is its own (on Windows the
-    // lock lives in the user's temporary folder).
+    // lock is the user's mutex in the session).
     QProcessEnvironment environment() const {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
@@ -66,11 +67,10 @@ TEST_F(Kavrelapp, SwitchesPrintNothingWithoutARuntimeFolderEither) {
 TEST_F(Kavrelapp, ASecondCopyEndsAtOnceWhateverItIsAsked) {
     QProcess first;
     start(first, {});
-    // The first copy holds the lock once its lock file is there.
-    for (int i = 0; i < 200 && !QFile::exists(runtime.filePath("kavrelapp.lock")); ++i) {
+    for (int i = 0; i < 200 && !kavrel::test::instanceHeld(runtime.path()); ++i) {
         ASSERT_FALSE(first.waitForFinished(50)) << "the first copy runs";
     }
-    ASSERT_TRUE(QFile::exists(runtime.filePath("kavrelapp.lock")));
+    ASSERT_TRUE(kavrel::test::instanceHeld(runtime.path()));
     for (const QStringList &args : {QStringList{}, QStringList{"-fadd"}}) {
         QProcess second;
         start(second, args);
@@ -81,6 +81,21 @@ TEST_F(Kavrelapp, ASecondCopyEndsAtOnceWhateverItIsAsked) {
     }
     EXPECT_EQ(first.state(), QProcess::Running);
     stop(first);
+}
+
+TEST_F(Kavrelapp, AKilledCopyLeavesNothingThatStopsTheNext) {
+    QProcess first;
+    start(first, {});
+    for (int i = 0; i < 200 && !kavrel::test::instanceHeld(runtime.path()); ++i) {
+        ASSERT_FALSE(first.waitForFinished(50)) << "the first copy runs";
+    }
+    stop(first);
+    EXPECT_FALSE(kavrel::test::instanceHeld(runtime.path()));
+    QProcess next;
+    start(next, {});
+    EXPECT_FALSE(next.waitForFinished(1500)) << "the next copy ended as if another ran";
+    EXPECT_TRUE(kavrel::test::instanceHeld(runtime.path()));
+    stop(next);
 }
 
 }  // namespace

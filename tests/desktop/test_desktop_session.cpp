@@ -22,6 +22,7 @@
 #include <functional>
 
 #include "DesktopSession.h"
+#include "InstanceHeld.h"
 
 using namespace kavrel::desktop;
 
@@ -444,11 +445,10 @@ TEST_F(Desktop, EscapeAndExitEndWithStatusZeroAndGiveTheLockBack) {
         App app(session->display());
         const Window main = startMain(app);
         ASSERT_FALSE(main.id.isEmpty()) << row.name;
-        EXPECT_TRUE(QFile::exists(app.runtimeFolder() + QStringLiteral("/kavrelapp.lock")));
+        EXPECT_TRUE(kavrel::test::instanceHeld(app.runtimeFolder())) << row.name;
         row.end(main);
         EXPECT_EQ(app.waitForEnd(), 0) << row.name;
-        EXPECT_FALSE(QFile::exists(app.runtimeFolder() + QStringLiteral("/kavrelapp.lock")))
-            << row.name;
+        EXPECT_FALSE(kavrel::test::instanceHeld(app.runtimeFolder())) << row.name;
         ASSERT_TRUE(waitUntilGone(kMain));
     }
 }
@@ -497,7 +497,7 @@ TEST_F(Desktop, ASharedLockFolderOfAnotherUserIsNotUsed) {
     ASSERT_TRUE(waitForWindow(kMain));
     EXPECT_TRUE(QDir(taken).isEmpty()) << "the lock went into the other user's folder";
     const QString own = home.filePath(QStringLiteral(".cache/kavrel"));
-    EXPECT_TRUE(QFile::exists(own + QStringLiteral("/kavrelapp.lock")));
+    EXPECT_TRUE(kavrel::test::instanceHeld(own));
     EXPECT_EQ(QFile::permissions(own) & 0x0077, QFile::Permissions());
     QProcess second;
     second.setProcessEnvironment(environment);
