@@ -32,11 +32,17 @@ sleep 1
 
 # Milliseconds from launch until a window of that title is mapped.
 launch() {
-    local program=$1 title=$2 start end pid
+    local program=$1 title=$2 start end pid status
     start=$(date +%s%N)
     "$program" >/dev/null 2>&1 &
     pid=$!
     until xwininfo -root -tree 2>/dev/null | grep -q "\"$title\""; do
+        if ! kill -0 "$pid" 2>/dev/null; then
+            status=0
+            wait "$pid" || status=$?
+            echo "startup.sh: $program ended (status $status) before its window appeared" >&2
+            exit 1
+        fi
         sleep 0.002
     done
     end=$(date +%s%N)
