@@ -97,15 +97,16 @@ QMargins expectedFrameMargins(QWidget *window) {
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char *>(&message));
     xcb_flush(connection);
-    // The manager answers at once; a short wait covers a busy one.
+    // The manager answers within a round trip or two, before the window is shown: asked
+    // every half millisecond, for 200 ms at most, which covers a busy one.
     QMargins margins;
-    for (int attempt = 0; attempt < 50; ++attempt) {
+    for (int attempt = 0; attempt < 400; ++attempt) {
         if (readExtents(connection, id, extents, margins)) {
             const qreal ratio = window->devicePixelRatioF();
             return {qRound(margins.left() / ratio), qRound(margins.top() / ratio),
                     qRound(margins.right() / ratio), qRound(margins.bottom() / ratio)};
         }
-        QThread::msleep(4);
+        QThread::usleep(500);
     }
     return {};
 }
