@@ -95,6 +95,8 @@ int KavrelMain(int argc, char *argv[]) {
     heldMessages.clear();
     // Docks and task bars match the windows (class "kavrelapp") to the launcher and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("kavrel"));
+    // The main window's picture is read on the second core while the fonts are set up.
+    frmMAIN::preload();
     registerProgramFont();
     // The program keeps no settings, yet Qt's file dialog saves its last folder and history
     // in the user's configuration ("QtProject.conf"): settings go to a folder of this run's

@@ -23,6 +23,7 @@
 #include "forms/FocusCue.h"
 #include "forms/LinkLabel.h"
 #include "forms/ProgramButton.h"
+#include "forms/WindowPicture.h"
 
 namespace kavrel::forms {
 namespace {
@@ -65,25 +66,10 @@ QWidget *makeLabel(QWidget *parent, const ControlDef &def) {
     return label;
 }
 
-// A picture as a background brush. The picture gets two more rows and columns, copies of
-// its last ones: at a fractional scale (150 %) an area exactly the picture's size ends in
-// a part of a device pixel, which would otherwise start the next tile and show the
-// picture's first row or column there as a seam.
+// A picture as a background brush.
 QBrush pictureBrush(const char *path) {
-    const QImage picture(QString::fromUtf8(path));
-    if (picture.isNull()) {
-        return {};
-    }
-    QImage padded(picture.width() + 2, picture.height() + 2, QImage::Format_RGB32);
-    QPainter painter(&padded);
-    painter.drawImage(0, 0, picture);
-    const int w = picture.width();
-    const int h = picture.height();
-    painter.drawImage(QRect(w, 0, 2, h), picture, QRect(w - 1, 0, 1, h));
-    painter.drawImage(QRect(0, h, w, 2), picture, QRect(0, h - 1, w, 1));
-    painter.fillRect(QRect(w, h, 2, 2), picture.pixelColor(w - 1, h - 1));
-    painter.end();
-    return QBrush(QPixmap::fromImage(padded));
+    const QImage picture = windowPicture(path);
+    return picture.isNull() ? QBrush() : QBrush(QPixmap::fromImage(picture));
 }
 
 QWidget *makePictureBox(QWidget *parent, const ControlDef &def) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QImage>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
@@ -14,6 +15,7 @@
 #include "forms/FormDefinition.h"
 #include "forms/LinkLabel.h"
 #include "forms/OwnedWindow.h"
+#include "forms/WindowPicture.h"
 
 namespace {
 
@@ -100,6 +102,36 @@ TEST_F(FormsControlDeathTest, ATableWhoseParentIsNotThereStops) {
     QWidget window;
     window.setObjectName("frmTest");
     EXPECT_DEATH(forms::buildControls(&window, table), "frmTest has no QWidget named \"picPanle\"");
+}
+
+// The picture is padded by copies of its last row and column, and one read ahead on
+// another thread is the same picture, taken once.
+TEST(WindowPicture, PaddedByItsLastRowAndColumnAndTheSameWhenReadAhead) {
+    const char *path = ":/pictures/window.jpg";
+    const QImage picture(QString::fromUtf8(path));
+    ASSERT_FALSE(picture.isNull());
+    const QImage direct = forms::windowPicture(path);
+    ASSERT_EQ(direct.size(), picture.size() + QSize(2, 2));
+    const int w = picture.width();
+    const int h = picture.height();
+    for (const QPoint p : {QPoint(0, 0), QPoint(w / 2, h / 3), QPoint(w - 1, h - 1)}) {
+        EXPECT_EQ(direct.pixel(p), picture.pixel(p)) << p.x() << ", " << p.y();
+    }
+    for (int y : {0, h / 2, h - 1}) {
+        EXPECT_EQ(direct.pixel(w, y), picture.pixel(w - 1, y)) << y;
+        EXPECT_EQ(direct.pixel(w + 1, y), picture.pixel(w - 1, y)) << y;
+    }
+    for (int x : {0, w / 2, w - 1}) {
+        EXPECT_EQ(direct.pixel(x, h + 1), picture.pixel(x, h - 1)) << x;
+    }
+    EXPECT_EQ(direct.pixel(w + 1, h + 1), picture.pixel(w - 1, h - 1));
+
+    forms::preloadWindowPicture(path);
+    forms::preloadWindowPicture(path);
+    EXPECT_EQ(forms::windowPicture(path), direct);
+    EXPECT_EQ(forms::windowPicture(path), direct) << "read again once the reading ahead is taken";
+    forms::preloadWindowPicture(":/pictures/missing.jpg");
+    EXPECT_TRUE(forms::windowPicture(":/pictures/missing.jpg").isNull());
 }
 
 class TestWindow : public forms::OwnedWindow {
