@@ -1,8 +1,8 @@
 #include "WindowPicture.h"
 
 #include <QMutex>
-#include <QPainter>
 #include <QString>
+#include <algorithm>
 #include <future>
 #include <map>
 #include <string>
@@ -11,19 +11,21 @@ namespace kavrel::forms {
 namespace {
 
 QImage readPadded(const QString &path) {
-    const QImage picture(path);
+    const QImage picture = QImage(path).convertToFormat(QImage::Format_RGB32);
     if (picture.isNull()) {
         return {};
     }
-    QImage padded(picture.width() + 2, picture.height() + 2, QImage::Format_RGB32);
-    QPainter painter(&padded);
-    painter.drawImage(0, 0, picture);
     const int w = picture.width();
     const int h = picture.height();
-    painter.drawImage(QRect(w, 0, 2, h), picture, QRect(w - 1, 0, 1, h));
-    painter.drawImage(QRect(0, h, w, 2), picture, QRect(0, h - 1, w, 1));
-    painter.fillRect(QRect(w, h, 2, 2), picture.pixelColor(w - 1, h - 1));
-    painter.end();
+    QImage padded(w + 2, h + 2, QImage::Format_RGB32);
+    // Row by row: a painter would blend what is a plain copy.
+    for (int y = 0; y < h + 2; ++y) {
+        const auto *from =
+            reinterpret_cast<const QRgb *>(picture.constScanLine(std::min(y, h - 1)));
+        auto *to = reinterpret_cast<QRgb *>(padded.scanLine(y));
+        std::copy(from, from + w, to);
+        to[w] = to[w + 1] = from[w - 1];
+    }
     return padded;
 }
 
