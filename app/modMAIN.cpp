@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -83,6 +84,8 @@ int KavrelMain(int argc, char *argv[]) {
         return 0;
     }
     int qtArgc = 1;
+    // The platform's font set-up runs on the second core while the window system starts.
+    std::optional<FontPreparation> fonts(std::in_place);
     QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
     startingWindowSystem = true;
     previousHandler = qInstallMessageHandler(windowSystemStartMessages);
@@ -97,6 +100,7 @@ int KavrelMain(int argc, char *argv[]) {
     QGuiApplication::setDesktopFileName(QStringLiteral("kavrel"));
     // The main window's picture is read on the second core while the fonts are set up.
     frmMAIN::preload();
+    fonts.reset();
     registerProgramFont();
     // The program keeps no settings, yet Qt's file dialog saves its last folder and history
     // in the user's configuration ("QtProject.conf"): settings go to a folder of this run's

@@ -6,11 +6,27 @@
 #include <QFont>
 #include <QSize>
 #include <QString>
+#include <thread>
 
 class QPainter;
 class QRect;
 
 namespace kavrel {
+
+// Starts, on another thread, what the platform must load before the first font can be
+// found (on Linux, fontconfig's configuration and caches: some 10 ms), so that it is done
+// while the window system starts. Made before the application object; destroyed (which
+// waits for the loading) before the first font is asked for.
+class FontPreparation {
+public:
+    FontPreparation();
+    ~FontPreparation();
+    FontPreparation(const FontPreparation &) = delete;
+    FontPreparation &operator=(const FontPreparation &) = delete;
+
+private:
+    std::thread worker_;
+};
 
 // Registers Debian's Tahoma (from fonts-wine) with the program when the system knows no
 // Tahoma, so that text measures as the windows were laid out for. Call once after the

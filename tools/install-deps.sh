@@ -10,7 +10,7 @@ set -euo pipefail
 
 run=(
     cmake ninja-build g++ pkg-config
-    qt6-base-dev libgl-dev libxcb1-dev
+    qt6-base-dev libgl-dev libxcb1-dev libfontconfig-dev
     fonts-wine pci.ids qt6-image-formats-plugins
 )
 package=(
