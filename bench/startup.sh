@@ -6,6 +6,12 @@
 # It uses ./run.sh's Release build (build-release/), building what it lacks.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# In a D-Bus session, as on a desktop: Qt's accessibility asks the session bus at start,
+# and without one libdbus would start a bus process of its own (dbus-launch) each time,
+# which no desktop user waits for.
+if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] && command -v dbus-run-session >/dev/null; then
+    exec dbus-run-session -- "$0" "$@" 2> >(grep -v 'Failed to set fd limit' >&2)
+fi
 
 runs=${1:-15}
 build=build-release
