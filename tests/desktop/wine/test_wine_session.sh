@@ -160,6 +160,30 @@ sleep 1
 click_close_box "About..."
 wait_window "About..." gone || fail "the close box left the About window open"
 
+# Decode with the result viewer over it, and the Definition window: Alt+F4 leaves each,
+# the close box closes it.
+click_control Kavrel 4905 1935 2790 450 # cmdDecode
+wait_window "Decode (Base64 to Normal)" || fail "no Decode window"
+click_control "Decode (Base64 to Normal)" 585 1215 195 195   # the Text option
+click_control "Decode (Base64 to Normal)" 945 1170 5550 1410 # the Text box
+xdotool type --delay 10 "S2F2cmVs"
+click_control "Decode (Base64 to Normal)" 945 3105 1410 510 # cmdDecode of the window
+sleep 0.5
+click_control "Decode (Base64 to Normal)" 4365 3105 2130 510 # cmdView
+wait_window "Result Viewer" || fail "no Result Viewer"
+for title in "Result Viewer" "Decode (Base64 to Normal)" "Base64 Definition"; do
+    if [ "$title" = "Base64 Definition" ]; then
+        click_control Kavrel 1935 2565 2790 450 # cmdHelp
+        wait_window "$title" || { fail "no $title window"; continue; }
+    fi
+    click_caption "$title"
+    xdotool key alt+F4
+    sleep 1
+    [ -n "$(window "$title")" ] || fail "Alt+F4 closed the $title window"
+    click_close_box "$title"
+    wait_window "$title" gone || fail "the close box left the $title window open"
+done
+
 # Shift+Alt+F4 closes the main window, and the program ends.
 click_caption Kavrel
 xdotool key shift+alt+F4
