@@ -26,4 +26,9 @@ runtime=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.d
 pthreads=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libwinpthread-1.dll)")
 export WINEPATH="$qt/bin;$runtime;$pthreads"
 wineboot --init >/dev/null 2>&1 || true
-ctest --test-dir "$build" --output-on-failure --timeout 600 -j "${KAVREL_JOBS:-$(nproc)}"
+# A test that fails is run once more before it counts: under Wine a death test's child
+# processes now and then fail to start while the fresh prefix is still settling (seen
+# once in test_base64_kernels, which passed on every rerun). A fault of the program
+# fails both times.
+ctest --test-dir "$build" --output-on-failure --timeout 600 --repeat until-pass:2 \
+    -j "${KAVREL_JOBS:-$(nproc)}"
