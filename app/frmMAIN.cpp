@@ -16,7 +16,6 @@
 #include "forms/Controls.h"
 #include "forms/FormDefinition.h"
 #include "forms/KeyPreview.h"
-#include "forms/WindowPicture.h"
 #include "frmABOUT.h"
 #include "frmDECODE.h"
 #include "frmDEFINITION.h"
@@ -97,10 +96,6 @@ frmMAIN::frmMAIN(std::unique_ptr<clsSYSINF> sysInfo)
 }
 
 frmMAIN::~frmMAIN() = default;
-
-void frmMAIN::preload() {
-    forms::preloadWindowPicture(kWindow.backgroundPicture);
-}
 
 XPCmdButton *frmMAIN::button(const char *name) const {
     return forms::control<XPCmdButton>(this, QString::fromLatin1(name));

@@ -27,10 +27,6 @@ public:
     explicit frmMAIN(std::unique_ptr<clsSYSINF> sysInfo = nullptr);
     ~frmMAIN() override;
 
-    // Starts reading the window's picture on another thread, while the program does the
-    // rest of its start before building the window.
-    static void preload();
-
     XPCmdButton *button(const char *name) const;
 
 protected:

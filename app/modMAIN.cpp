@@ -98,8 +98,6 @@ int KavrelMain(int argc, char *argv[]) {
     heldMessages.clear();
     // Docks and task bars match the windows (class "kavrelapp") to the launcher and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("kavrel"));
-    // The main window's picture is read on the second core while the fonts are set up.
-    frmMAIN::preload();
     fonts.reset();
     registerProgramFont();
     // The program keeps no settings, yet Qt's file dialog saves its last folder and history

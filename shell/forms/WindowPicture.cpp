@@ -1,11 +1,7 @@
 #include "WindowPicture.h"
 
-#include <QMutex>
 #include <QString>
 #include <algorithm>
-#include <future>
-#include <map>
-#include <string>
 
 namespace kavrel::forms {
 namespace {
@@ -29,33 +25,10 @@ QImage readPadded(const QString &path) {
     return padded;
 }
 
-// Readings under way, by path; each is taken by the first window that asks for it.
-QMutex preloadsMutex;
-std::map<std::string, std::future<QImage>> &preloads() {
-    static std::map<std::string, std::future<QImage>> running;
-    return running;
-}
-
 }  // namespace
 
 QImage windowPicture(const char *path) {
-    std::future<QImage> reading;
-    {
-        const QMutexLocker lock(&preloadsMutex);
-        if (auto found = preloads().find(path); found != preloads().end()) {
-            reading = std::move(found->second);
-            preloads().erase(found);
-        }
-    }
-    return reading.valid() ? reading.get() : readPadded(QString::fromUtf8(path));
-}
-
-void preloadWindowPicture(const char *path) {
-    const QMutexLocker lock(&preloadsMutex);
-    if (preloads().count(path) == 0) {
-        preloads().emplace(path,
-                           std::async(std::launch::async, readPadded, QString::fromUtf8(path)));
-    }
+    return readPadded(QString::fromUtf8(path));
 }
 
 }  // namespace kavrel::forms

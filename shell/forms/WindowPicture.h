@@ -11,8 +11,4 @@ namespace kavrel::forms {
 // row or column there as a seam. A null image when it cannot be read.
 QImage windowPicture(const char *path);
 
-// Starts reading a picture on another thread, for a window built soon after: its
-// windowPicture() then waits for that reading instead of doing it again.
-void preloadWindowPicture(const char *path);
-
 }  // namespace kavrel::forms

@@ -104,9 +104,8 @@ TEST_F(FormsControlDeathTest, ATableWhoseParentIsNotThereStops) {
     EXPECT_DEATH(forms::buildControls(&window, table), "frmTest has no QWidget named \"picPanle\"");
 }
 
-// The picture is padded by copies of its last row and column, and one read ahead on
-// another thread is the same picture, taken once.
-TEST(WindowPicture, PaddedByItsLastRowAndColumnAndTheSameWhenReadAhead) {
+// The picture is padded by copies of its last row and column.
+TEST(WindowPicture, PaddedByItsLastRowAndColumn) {
     const char *path = ":/pictures/window.jpg";
     const QImage picture(QString::fromUtf8(path));
     ASSERT_FALSE(picture.isNull());
@@ -126,11 +125,6 @@ TEST(WindowPicture, PaddedByItsLastRowAndColumnAndTheSameWhenReadAhead) {
     }
     EXPECT_EQ(direct.pixel(w + 1, h + 1), picture.pixel(w - 1, h - 1));
 
-    forms::preloadWindowPicture(path);
-    forms::preloadWindowPicture(path);
-    EXPECT_EQ(forms::windowPicture(path), direct);
-    EXPECT_EQ(forms::windowPicture(path), direct) << "read again once the reading ahead is taken";
-    forms::preloadWindowPicture(":/pictures/missing.jpg");
     EXPECT_TRUE(forms::windowPicture(":/pictures/missing.jpg").isNull());
 }
 
