@@ -5,7 +5,9 @@
 #include <QDialog>
 #include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -113,9 +115,7 @@ TEST(WindowPicture, PaddedByItsLastRowAndColumn) {
     ASSERT_EQ(direct.size(), picture.size() + QSize(2, 2));
     const int w = picture.width();
     const int h = picture.height();
-    for (const QPoint p : {QPoint(0, 0), QPoint(w / 2, h / 3), QPoint(w - 1, h - 1)}) {
-        EXPECT_EQ(direct.pixel(p), picture.pixel(p)) << p.x() << ", " << p.y();
-    }
+    EXPECT_EQ(direct.copy(0, 0, w, h), picture.convertToFormat(QImage::Format_RGB32));
     for (int y : {0, h / 2, h - 1}) {
         EXPECT_EQ(direct.pixel(w, y), picture.pixel(w - 1, y)) << y;
         EXPECT_EQ(direct.pixel(w + 1, y), picture.pixel(w - 1, y)) << y;
@@ -126,6 +126,42 @@ TEST(WindowPicture, PaddedByItsLastRowAndColumn) {
     EXPECT_EQ(direct.pixel(w + 1, h + 1), picture.pixel(w - 1, h - 1));
 
     EXPECT_TRUE(forms::windowPicture(":/pictures/missing.jpg").isNull());
+}
+
+// Pictures a reader cannot read straight into the padded image (grey, with alpha, with a
+// palette) come out the same as the program's own JPEGs: every pixel the picture's.
+TEST(WindowPicture, PicturesInOtherFormatsArePaddedAlike) {
+    QImage drawn(37, 23, QImage::Format_RGB32);
+    drawn.fill(QColor(0xf4, 0xc0, 0x90));
+    {
+        QPainter painter(&drawn);
+        painter.fillRect(5, 3, 20, 12, QColor(0x40, 0x80, 0xc0));
+        painter.fillRect(36, 0, 1, 23, QColor(0xe0, 0x10, 0x20));  // last column
+        painter.fillRect(0, 22, 37, 1, QColor(0x10, 0xa0, 0x30));  // last row
+    }
+    const QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const struct {
+        const char *name;
+        QImage picture;
+    } cases[] = {
+        {"grey.png", drawn.convertToFormat(QImage::Format_Grayscale8)},
+        {"alpha.png", drawn.convertToFormat(QImage::Format_ARGB32)},
+        {"palette.png", drawn.convertToFormat(QImage::Format_Indexed8)},
+        {"plain.bmp", drawn},
+    };
+    for (const auto &c : cases) {
+        const QString path = folder.filePath(QString::fromLatin1(c.name));
+        ASSERT_TRUE(c.picture.save(path)) << c.name;
+        const QImage expected = QImage(path).convertToFormat(QImage::Format_RGB32);
+        const QImage padded = forms::windowPicture(path.toUtf8().constData());
+        ASSERT_EQ(padded.size(), QSize(39, 25)) << c.name;
+        EXPECT_EQ(padded.format(), QImage::Format_RGB32) << c.name;
+        EXPECT_EQ(padded.copy(0, 0, 37, 23), expected) << c.name;
+        EXPECT_EQ(padded.pixel(38, 10), expected.pixel(36, 10)) << c.name;
+        EXPECT_EQ(padded.pixel(20, 24), expected.pixel(20, 22)) << c.name;
+        EXPECT_EQ(padded.pixel(38, 24), expected.pixel(36, 22)) << c.name;
+    }
 }
 
 class TestWindow : public forms::OwnedWindow {
