@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "AccessibilityPreparation.h"
 #include "ProductInfo.h"
 #include "ProgramFont.h"
 #include "QuickEnd.h"
@@ -90,6 +91,8 @@ int KavrelMain(int argc, char *argv[]) {
     startingWindowSystem = true;
     previousHandler = qInstallMessageHandler(windowSystemStartMessages);
     QApplication app(qtArgc, argv);
+    // The session bus is connected on the second core while the main window is built.
+    const AccessibilityPreparation accessibility;
     startingWindowSystem = false;
     qInstallMessageHandler(previousHandler);
     for (const auto &[type, message] : heldMessages) {
