@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # How long kavrelapp takes from launch until its main window is mapped, beside the
 # plainest Qt window of the same size (tools/startup-reference), launched in turn under a
-# private Xvfb display: the median of each and their ratio.
-#   bench/startup.sh [runs]        default 15 runs of each; needs xvfb and x11-utils
+# private Xvfb display: the median of each and their ratio. tools/startup-watch starts
+# each program and takes the moment of mapping from the X server's own event.
+#   bench/startup.sh [runs]        default 15 runs of each; needs xvfb
 # It uses ./run.sh's Release build (build-release/), building what it lacks.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,9 +16,9 @@ fi
 
 runs=${1:-15}
 build=build-release
-for tool in Xvfb xwininfo cmake ninja; do
+for tool in Xvfb cmake ninja; do
     command -v "$tool" >/dev/null || {
-        echo "needs $tool: run tools/install-deps.sh test (or apt-get install xvfb x11-utils)" >&2
+        echo "needs $tool: run tools/install-deps.sh test (or apt-get install xvfb)" >&2
         exit 1
     }
 done
@@ -25,7 +26,7 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
     cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DKAVREL_BUILD_TESTS=OFF -DKAVREL_BUILD_BENCH=OFF >/dev/null
 fi
-cmake --build "$build" --target kavrelapp startup-reference >/dev/null
+cmake --build "$build" --target kavrelapp startup-reference startup-watch >/dev/null
 
 display=:97
 Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
@@ -38,23 +39,7 @@ sleep 1
 
 # Milliseconds from launch until a window of that title is mapped.
 launch() {
-    local program=$1 title=$2 start end pid status
-    start=$(date +%s%N)
-    "$program" >/dev/null 2>&1 &
-    pid=$!
-    until xwininfo -root -tree 2>/dev/null | grep -q "\"$title\""; do
-        if ! kill -0 "$pid" 2>/dev/null; then
-            status=0
-            wait "$pid" || status=$?
-            echo "startup.sh: $program ended (status $status) before its window appeared" >&2
-            exit 1
-        fi
-        sleep 0.002
-    done
-    end=$(date +%s%N)
-    kill "$pid"
-    wait "$pid" 2>/dev/null || true
-    echo $(((end - start) / 1000000))
+    "$build/tools/startup-watch" "$2" "$1" || exit 1
 }
 
 median() {
