@@ -1,5 +1,10 @@
 #include "LinuxSysInfoSource.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -54,6 +59,54 @@ std::optional<std::string> readFile(const fs::path &path) {
     }
     return std::move(text).str();
 }
+
+// A regular file mapped into memory, read-only, its pages entered in one call: the 1.3 MB
+// of pci.ids, read into a growing string, took some 17 ms of every start here on a
+// machine with a graphics card (0.6 ms mapped), where a few hundred lines are looked at.
+class MappedFile {
+public:
+    explicit MappedFile(const fs::path &path) {
+        // Not blocking: a FIFO or device in the file's place must not hold up the start.
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+        if (fd < 0) {
+            return;
+        }
+        struct stat info {};
+        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+            found_ = true;
+            size_ = static_cast<std::size_t>(info.st_size);
+            if (size_ > 0) {
+                void *data = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+                if (data == MAP_FAILED) {
+                    found_ = false;
+                    size_ = 0;
+                } else {
+                    data_ = data;
+                }
+            }
+        }
+        ::close(fd);
+    }
+    ~MappedFile() {
+        if (data_ != nullptr) {
+            ::munmap(data_, size_);
+        }
+    }
+    MappedFile(const MappedFile &) = delete;
+    MappedFile &operator=(const MappedFile &) = delete;
+
+    // False when there is no regular file there, or it cannot be mapped.
+    bool found() const { return found_; }
+    std::string_view text() const {
+        return data_ == nullptr ? std::string_view()
+                                : std::string_view(static_cast<const char *>(data_), size_);
+    }
+
+private:
+    bool found_ = false;
+    void *data_ = nullptr;
+    std::size_t size_ = 0;
+};
 
 std::optional<std::string> readFirstFile(const fs::path &root,
                                          std::initializer_list<std::string_view> paths) {
@@ -114,6 +167,24 @@ std::string hex4(std::uint16_t id) {
     std::array<char, 8> digits{};
     std::snprintf(digits.data(), digits.size(), "%04x", static_cast<unsigned>(id));
     return digits.data();
+}
+
+// pci.ids from the vendor's line on, found by searching for the line's start (the id in
+// four lower-case digits at the margin) instead of parsing the megabyte of lines before
+// it; the whole text when no such line is there (written otherwise, or no vendor).
+std::string_view fromVendorLine(std::string_view text, std::uint16_t vendorId) {
+    const std::string id = hex4(vendorId);
+    const std::string lineStart = '\n' + id;
+    for (std::size_t at = 0; at != std::string_view::npos;) {
+        if (text.substr(at).starts_with(id) && parsePciIdsEntry(text.substr(at, 6))) {
+            return text.substr(at);
+        }
+        at = text.find(lineStart, at);
+        if (at != std::string_view::npos) {
+            ++at;
+        }
+    }
+    return text;
 }
 
 }  // namespace
@@ -217,36 +288,38 @@ std::optional<std::uint32_t> parseSysfsHex(std::string_view text) {
 }
 
 PciIdNames parsePciIds(std::string_view text, std::uint16_t vendorId, std::uint16_t deviceId) {
+    text = fromVendorLine(text, vendorId);
     PciIdNames names;
     bool inVendor = false;
-    bool done = false;
-    forEachLine(text, [&](std::string_view line) {
-        if (done || line.empty() || line.front() == '#') {
-            return;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        const std::string_view line = text.substr(0, end);
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        if (line.empty() || line.front() == '#') {
+            continue;
         }
         if (line.front() != '\t') {
             // A line at the margin starts the next vendor (or the class list at the end).
             if (inVendor) {
-                done = true;
-                return;
+                break;
             }
             const auto entry = parsePciIdsEntry(line);
             if (entry && entry->first == vendorId) {
                 names.vendor = std::string(entry->second);
                 inVendor = true;
             }
-            return;
+            continue;
         }
         // Subsystem lines carry two tabs.
         if (!inVendor || line.starts_with("\t\t")) {
-            return;
+            continue;
         }
         const auto entry = parsePciIdsEntry(line.substr(1));
         if (entry && entry->first == deviceId) {
             names.device = std::string(entry->second);
-            done = true;
+            break;
         }
-    });
+    }
     return names;
 }
 
@@ -408,9 +481,13 @@ std::optional<QueryRows> LinuxSysInfoSource::videoControllers() const {
     if (displays.empty()) {
         return displaysWithoutPci();
     }
-    const std::string ids =
-        readFirstFile(root_, {"usr/share/misc/pci.ids", "usr/share/hwdata/pci.ids"})
-            .value_or(std::string());
+    std::optional<MappedFile> mapped;
+    for (const char *path : {"usr/share/misc/pci.ids", "usr/share/hwdata/pci.ids"}) {
+        if (mapped.emplace(root_ / path); mapped->found()) {
+            break;
+        }
+    }
+    const std::string_view ids = mapped->text();
     for (const PciId &id : displays) {
         rows.push_back({{"Name", pciDeviceName(parsePciIds(ids, id.vendor, id.device), id.vendor,
                                                id.device)}});

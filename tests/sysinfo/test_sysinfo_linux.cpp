@@ -113,6 +113,26 @@ TEST(ParsePciIds, FindsTheDeviceUnderItsVendorOnly) {
     }
 }
 
+// The vendor's line is found by searching for its start: on the first line too, and in
+// capitals (which the search misses and the line-by-line reading still finds).
+TEST(ParsePciIds, FindsVendorsOnTheFirstLineAndInCapitals) {
+    const std::string ids =
+        "1234  Top Vendor\n"
+        "\t0001  Top Device\n"
+        "\t\t1234 0002  Subsystem\n"
+        "ABCD  Capital Vendor\n"
+        "\t0B0C  Capital Device\n"
+        "12345  Not a vendor line\n"
+        "1235  Next Vendor\n";
+    EXPECT_EQ(parsePciIds(ids, 0x1234, 0x0001).vendor, "Top Vendor");
+    EXPECT_EQ(parsePciIds(ids, 0x1234, 0x0001).device, "Top Device");
+    EXPECT_EQ(parsePciIds(ids, 0x1234, 0x0002).device, std::nullopt);
+    EXPECT_EQ(parsePciIds(ids, 0xabcd, 0x0b0c).vendor, "Capital Vendor");
+    EXPECT_EQ(parsePciIds(ids, 0xabcd, 0x0b0c).device, "Capital Device");
+    EXPECT_EQ(parsePciIds(ids, 0x1235, 0x0001).vendor, "Next Vendor");
+    EXPECT_EQ(parsePciIds(ids.substr(0, ids.size() - 1), 0x1235, 0x0001).vendor, "Next Vendor");
+}
+
 TEST(PciDeviceName, NamesWhatTheDatabaseKnows) {
     EXPECT_EQ(pciDeviceName({"Acme Corp", "Acme Graphics 500"}, 0x1234, 0x0500),
               "Acme Graphics 500");
