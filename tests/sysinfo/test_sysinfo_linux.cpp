@@ -1,7 +1,11 @@
 // The Linux source: its parsers on canned text, then the whole source on fixture trees.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -241,6 +245,21 @@ TEST(LinuxSysInfoSource, FallbackLocationsAndMissingFiles) {
     EXPECT_EQ(fields.osCpu, "Earlier CPU");
     EXPECT_EQ(fields.osMem, "Earlier memory");
     EXPECT_EQ(fields.osGpu, "Red Hat Virtio 1.0 GPU");
+}
+
+// A FIFO where pci.ids should be is passed over without waiting for a writer (which
+// would hold up the program's start for good): the names come from hwdata's copy.
+TEST(LinuxSysInfoSource, AFifoInPlaceOfPciIdsIsPassedOver) {
+    namespace fs = std::filesystem;
+    std::string folder = (fs::temp_directory_path() / "kavrel-sysinfo-XXXXXX").string();
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    const fs::path root = folder;
+    fs::copy(kFixtures + "/minimal", root, fs::copy_options::recursive);
+    fs::create_directories(root / "usr/share/misc");
+    ASSERT_EQ(mkfifo((root / "usr/share/misc/pci.ids").c_str(), 0600), 0);
+
+    EXPECT_EQ(LinuxSysInfoSource(root).query(kVideoQuery), namesOf({"Red Hat Virtio 1.0 GPU"}));
+    fs::remove_all(root);
 }
 
 // A virtual machine without a PCI display controller still says what drives its screen.
