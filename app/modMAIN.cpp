@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "AccessibilityPreparation.h"
+#include "AccessibilityBus.h"
 #include "ProductInfo.h"
 #include "ProgramFont.h"
 #include "QuickEnd.h"
@@ -91,8 +91,8 @@ int KavrelMain(int argc, char *argv[]) {
     startingWindowSystem = true;
     previousHandler = qInstallMessageHandler(windowSystemStartMessages);
     QApplication app(qtArgc, argv);
-    // The session bus is connected on the second core while the main window is built.
-    const AccessibilityPreparation accessibility;
+    // Connected on the second core while the main window is built; drained at the end.
+    const AccessibilityBus accessibility;
     startingWindowSystem = false;
     qInstallMessageHandler(previousHandler);
     for (const auto &[type, message] : heldMessages) {
