@@ -107,7 +107,9 @@ bool DesktopSession::start(QString &why) {
                  {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
                 .out.contains("window id")) {
         if (clock.elapsed() > 15000) {
-            why = QStringLiteral("openbox never took over the display");
+            why = QStringLiteral("openbox never took over the display %1 (openbox: %2; Xvfb: %3)")
+                      .arg(display_, QString::fromLocal8Bit(manager_.readAllStandardError()),
+                           QString::fromLocal8Bit(server_.readAllStandardError()));
             return false;
         }
         QThread::msleep(kPollMs);
