@@ -2,7 +2,9 @@
 # How long kavrelapp takes from launch until its main window is mapped, beside the
 # plainest Qt window of the same size (tools/startup-reference), launched in turn under a
 # private Xvfb display: the median of each and their ratio. tools/startup-watch starts
-# each program and takes the moment of mapping from the X server's own event.
+# each program and takes the moment of mapping from the X server's own event. For
+# scale, the same plain window with one line of text in the program's font is timed too:
+# what any window with words in it pays for fontconfig and the font before it appears.
 #   bench/startup.sh [runs]        default 15 runs of each; needs xvfb
 # It uses ./run.sh's Release build (build-release/), building what it lacks.
 set -euo pipefail
@@ -39,7 +41,9 @@ sleep 1
 
 # Milliseconds from launch until a window of that title is mapped.
 launch() {
-    "$build/tools/startup-watch" "$2" "$1" || exit 1
+    local program=$1 title=$2
+    shift 2
+    "$build/tools/startup-watch" "$title" "$program" "$@" || exit 1
 }
 
 median() {
@@ -48,11 +52,15 @@ median() {
 
 kavrel=()
 reference=()
+text=()
 for ((i = 0; i < runs; i++)); do
     kavrel+=("$(launch "$build/app/kavrelapp" Kavrel)")
     reference+=("$(launch "$build/tools/startup-reference" "Kavrel reference")")
+    text+=("$(launch "$build/tools/startup-reference" "Kavrel reference" --text)")
 done
 k=$(printf '%s\n' "${kavrel[@]}" | median)
 r=$(printf '%s\n' "${reference[@]}" | median)
+t=$(printf '%s\n' "${text[@]}" | median)
 echo "kavrelapp main window after $k ms, a plain Qt window after $r ms (medians of $runs launches each)"
 awk -v k="$k" -v r="$r" 'BEGIN { printf "ratio %.2f\n", k / r }'
+awk -v t="$t" -v r="$r" 'BEGIN { printf "for scale: the plain window with one line of text after %s ms, ratio %.2f\n", t, t / r }'
