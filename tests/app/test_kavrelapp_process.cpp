@@ -28,6 +28,14 @@ protected:
         process.start(KAVRELAPP_PATH, args);
         ASSERT_TRUE(process.waitForStarted(10000));
     }
+    // Starts the first copy and waits until it holds the single-instance lock.
+    void startHolding(QProcess &process) const {
+        start(process, {});
+        for (int i = 0; i < 200 && !kavrel::test::instanceHeld(runtime.path()); ++i) {
+            ASSERT_FALSE(process.waitForFinished(50)) << "the first copy runs";
+        }
+        ASSERT_TRUE(kavrel::test::instanceHeld(runtime.path()));
+    }
     // Ends a program that is still running (it shows its main window).
     static void stop(QProcess &process) {
         process.kill();
@@ -66,11 +74,7 @@ TEST_F(Kavrelapp, SwitchesPrintNothingWithoutARuntimeFolderEither) {
 
 TEST_F(Kavrelapp, ASecondCopyEndsAtOnceWhateverItIsAsked) {
     QProcess first;
-    start(first, {});
-    for (int i = 0; i < 200 && !kavrel::test::instanceHeld(runtime.path()); ++i) {
-        ASSERT_FALSE(first.waitForFinished(50)) << "the first copy runs";
-    }
-    ASSERT_TRUE(kavrel::test::instanceHeld(runtime.path()));
+    ASSERT_NO_FATAL_FAILURE(startHolding(first));
     for (const QStringList &args : {QStringList{}, QStringList{"-fadd"}}) {
         QProcess second;
         start(second, args);
@@ -85,10 +89,7 @@ TEST_F(Kavrelapp, ASecondCopyEndsAtOnceWhateverItIsAsked) {
 
 TEST_F(Kavrelapp, AKilledCopyLeavesNothingThatStopsTheNext) {
     QProcess first;
-    start(first, {});
-    for (int i = 0; i < 200 && !kavrel::test::instanceHeld(runtime.path()); ++i) {
-        ASSERT_FALSE(first.waitForFinished(50)) << "the first copy runs";
-    }
+    ASSERT_NO_FATAL_FAILURE(startHolding(first));
     stop(first);
     EXPECT_FALSE(kavrel::test::instanceHeld(runtime.path()));
     QProcess next;
