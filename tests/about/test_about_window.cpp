@@ -381,7 +381,9 @@ TEST_F(AboutWindow, LinksAreReachedByKeyboardAndAssistiveTechnology) {
     ASSERT_NE(link->actionInterface(), nullptr);
     link->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_TRUE(shell.opened.empty()) << "not inside the call";
-    QTRY_COMPARE(shell.opened.size(), 1u);
+    ASSERT_TRUE(QTest::qWaitFor([&shell] { return !shell.opened.empty(); }, 5000))
+        << "nothing was opened";
+    EXPECT_EQ(shell.opened.size(), 1u);
     EXPECT_TRUE(shell.opened[0].first.endsWith("components/clsbase64/"));
 }
 

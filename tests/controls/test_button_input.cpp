@@ -403,7 +403,8 @@ TEST_F(ButtonInput, AssistiveTechnologySeesAPushButton) {
     // that opens a modal window does not hold the caller.
     a->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(r.clicks, 0);
-    QTRY_COMPARE(r.clicks, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&r] { return r.clicks > 0; }, 5000)) << "no click came";
+    EXPECT_EQ(r.clicks, 1);
     button->setButtonEnabled(false);
     EXPECT_TRUE(a->state().disabled);
     a->actionInterface()->doAction(QAccessibleActionInterface::pressAction());

@@ -65,8 +65,13 @@ protected:
     // What the status line says beyond its fixed words, in its tooltip.
     QString statusNote() const { return control<QLabel>(QStringLiteral("lblStatus"))->toolTip(); }
 
-    // Waits, with the event loop running, until a file conversion has ended.
-    void finishConversion() { QTRY_VERIFY_WITH_TIMEOUT(!window->isConverting(), 60000); }
+    // Waits, with the event loop running, until a file conversion has ended. Called as
+    // ASSERT_NO_FATAL_FAILURE(finishConversion()): one that never ends stops the test.
+    void finishConversion() {
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !window->isConverting(); }, 60000))
+            << "still converting after 60 s; the status line says \"" << status().toStdString()
+            << '"';
+    }
 
     // Clicks into the Text box and types line by line, with Enter between the lines.
     void typeText(const QString &text) {

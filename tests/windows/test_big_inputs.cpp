@@ -142,7 +142,9 @@ TEST_F(EncodeBig, EveryWayOfPastingKeepsTheTextExactly) {
         putOnClipboard(text);
         click(textBox());
         paste();
-        QTRY_VERIFY(window->boxText(Source::Text) == text);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->boxText(Source::Text) == text; }, 5000))
+            << "way " << way << ": the box holds \"" << window->boxText(Source::Text).toStdString()
+            << '"';
         click(button("cmdEncode"));
         EXPECT_EQ(stResult, encoded) << "way " << way;
         ++way;
@@ -245,7 +247,7 @@ TEST_F(EncodeBig, AfterAFileTheButtonsComeBackAsTheyWere) {
     fileBox()->setText(input);
     answerModal<QFileDialog>([&](QFileDialog *d) { kavrel::test::choose(d, dir.path("o.b64")); });
     click(button("cmdEncode"));
-    finishConversion();
+    ASSERT_NO_FATAL_FAILURE(finishConversion());
     EXPECT_EQ(status(), "FILE successfully Encoded as: o.b64");
     for (const char *name : {"cmdBrowse", "cmdUrlPaste", "cmdTextPaste", "cmdEncode", "cmdCopy",
                              "cmdView", "cmdClose"}) {
@@ -279,7 +281,7 @@ TEST_F(DecodeBig, TheReplaceQuestionNamesTheDecodedFile) {
             kavrel::test::choose(d, dir.path("report.pdf.b64"));
         });
         click(button("cmdDecode"));
-        finishConversion();
+        ASSERT_NO_FATAL_FAILURE(finishConversion());
         EXPECT_EQ(questions, QStringList{"report.pdf already exists.\nDo you want to replace it?"});
         if (answer == QMessageBox::No) {
             EXPECT_EQ(status(), "FILE Decoding failed!");
@@ -307,7 +309,7 @@ TEST_F(EncodeBig, TheReplaceQuestionNamesTheEncodedFile) {
         kavrel::test::choose(d, dir.path("out"));
     });
     click(button("cmdEncode"));
-    finishConversion();
+    ASSERT_NO_FATAL_FAILURE(finishConversion());
     EXPECT_EQ(questions, QStringList{"out.b64 already exists.\nDo you want to replace it?"});
     EXPECT_EQ(readAll(dir.path("out.b64")), "YWJj");
 }

@@ -102,10 +102,16 @@ TEST_F(EncodeBig, AFileConversionLeavesTheWindowFreeAndCloseStopsIt) {
         QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
         ticker.start(5);
         // The input never ends, so all this happens while the file converts.
-        QTRY_VERIFY(ticks > 10);
-        QTRY_VERIFY(feeder.written() > 1024 * 1024);
+        ASSERT_TRUE(QTest::qWaitFor([&ticks] { return ticks > 10; }, 5000))
+            << "the window's event loop ran the timer " << ticks << " times";
+        ASSERT_TRUE(QTest::qWaitFor([&feeder] { return feeder.written() > 1024 * 1024; }, 10000))
+            << "only " << feeder.written() << " bytes went into the pipe";
         ASSERT_TRUE(window->isConverting());
-        QTRY_VERIFY(status().startsWith("FILE Encoding... ") && status().endsWith("B"));
+        // An input of unknown length counts its bytes.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [this] { return status().startsWith("FILE Encoding... ") && status().endsWith("B"); },
+            5000))
+            << "the status line says \"" << status().toStdString() << '"';
         for (const char *name :
              {"cmdBrowse", "cmdUrlPaste", "cmdTextPaste", "cmdEncode", "cmdCopy", "cmdView"}) {
             EXPECT_FALSE(button(name)->isButtonEnabled()) << name;
@@ -141,7 +147,8 @@ TEST_F(EncodeBig, CloseDuringABlockedPipeAnswersAtOnceAndWritesNothingAfter) {
         window = std::make_unique<frmENCODE>(&owner);
         ASSERT_TRUE(kavrel::test::showActive(window.get()));
         kavrel::test::TempDir dir;
-        const QString fifo = dir.path("pipe");
+        // Named as the Save dialog names an encoded file, so that it is the output as typed.
+        const QString fifo = dir.path("pipe.b64");
         ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
         const QString input =
             pipeIsOutput ? dir.write("in.bin", QByteArray(2 * 1024 * 1024, 'q')) : fifo;
@@ -176,7 +183,9 @@ TEST_F(EncodeBig, CloseDuringABlockedPipeAnswersAtOnceAndWritesNothingAfter) {
         if (other >= 0) {
             ::close(other);
         }
-        QTRY_COMPARE(dir.entries().size(), 2);  // the pipe and the other file: no temporary
+        // The pipe and the other file: no temporary.
+        EXPECT_TRUE(QTest::qWaitFor([&dir] { return dir.entries().size() == 2; }, 5000))
+            << dir.entries().join(u' ').toStdString();
     }
 }
 

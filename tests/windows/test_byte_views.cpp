@@ -144,7 +144,10 @@ TEST_F(ByteViews, HexRowsAndTheKeyboard) {
     EXPECT_TRUE(hex->hasFocus());
     // Alt+T goes back to the text.
     QTest::keyClick(hex, Qt::Key_T, Qt::AltModifier);
-    QTRY_VERIFY(control<QPlainTextEdit>("txtView")->isVisible());
+    ASSERT_TRUE(
+        QTest::qWaitFor([this] { return control<QPlainTextEdit>("txtView")->isVisible(); }, 5000))
+        << "Text chosen: " << option(ByteView::Text)->isChecked()
+        << ", hex shown: " << hex->isVisible();
     EXPECT_FALSE(hex->isVisible());
 }
 
@@ -159,7 +162,8 @@ TEST_F(ByteViews, SaveBytesWritesTheDecodedBytes) {
     });
     click(control<XPCmdButton>("cmdSaveBytes"));
     EXPECT_EQ(proposed, "decoded.png");
-    QTRY_COMPARE(info(), "Saved as saved.png");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return info() == "Saved as saved.png"; }, 10000))
+        << "the line says \"" << info().toStdString() << '"';
     EXPECT_EQ(control<XPCmdButton>("cmdSaveBytes")->caption(), "&Save bytes...");
     EXPECT_EQ(kavrel::test::readAll(dir.path("saved.png")), png);
 }

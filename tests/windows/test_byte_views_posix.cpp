@@ -43,7 +43,9 @@ TEST_F(ByteViews, SaveBytesLeavesANameItCannotReplace) {
     }
     kavrel::test::chooseReplacing(name);
     click(control<XPCmdButton>("cmdSaveBytes"));
-    QTRY_VERIFY(info().startsWith("Cannot replace link.bin: "));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !info().startsWith("Saving..."); }, 10000))
+        << "still saving: \"" << info().toStdString() << '"';
+    EXPECT_TRUE(info().startsWith("Cannot replace link.bin: ")) << info().toStdString();
     EXPECT_EQ(kavrel::test::readAll(old), "old");
     QFile::setPermissions(dir.path("locked"),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);

@@ -264,7 +264,7 @@ protected:
             kavrel::test::choose(d, dir.path(typedName));
         });
         click(button("cmdDecode"));
-        finishConversion();
+        ASSERT_NO_FATAL_FAILURE(finishConversion());
     }
 
     kavrel::test::TempDir dir;

@@ -402,7 +402,7 @@ TEST_F(EncodeFiles, AFileIsEncodedIntoTheNameTheSaveDialogProposes) {
         kavrel::test::choose(d, dir.path(proposed));
     });
     click(button("cmdEncode"));
-    finishConversion();
+    ASSERT_NO_FATAL_FAILURE(finishConversion());
     EXPECT_EQ(proposed, "report.pdf.b64");
     EXPECT_EQ(status(), "FILE successfully Encoded as: report.pdf.b64");
     ASSERT_TRUE(clsBASE64().EncodeFile(input, dir.path("reference"), true));
@@ -427,7 +427,7 @@ TEST_F(EncodeFiles, TheFileBoxNeedsSixCharacters) {
             });
         }
         click(button("cmdEncode"));
-        finishConversion();
+        ASSERT_NO_FATAL_FAILURE(finishConversion());
         EXPECT_EQ(beep.beeps - beepsBefore, enough ? 0 : 1) << path;
         EXPECT_EQ(asked, enough) << path;
         EXPECT_EQ(status(), enough ? "FILE Encoding failed!" : kWaiting) << path;
@@ -463,7 +463,7 @@ TEST_F(EncodeFiles, CancellingTheSaveDialogWritesNothing) {
     const QStringList before = dir.entries();
     answerModal<QFileDialog>([](QFileDialog *d) { kavrel::test::cancel(d); });
     click(button("cmdEncode"));
-    finishConversion();
+    ASSERT_NO_FATAL_FAILURE(finishConversion());
     EXPECT_EQ(status(), "FILE Encoding failed!");
     EXPECT_EQ(dir.entries(), before);
 }
@@ -481,7 +481,7 @@ TEST_F(EncodeFiles, AFileGoneAfterBrowseFailsWithoutAFile) {
     QFile::remove(input);
     answerModal<QFileDialog>([&](QFileDialog *d) { kavrel::test::choose(d, dir.path("out.b64")); });
     click(button("cmdEncode"));
-    finishConversion();
+    ASSERT_NO_FATAL_FAILURE(finishConversion());
     EXPECT_EQ(status(), "FILE Encoding failed!");
     EXPECT_EQ(statusNote(), QStringLiteral("Cannot read gone.bin: ") +
                                 QString::fromStdString(kavrel::test::systemReason(ENOENT)));
@@ -494,7 +494,7 @@ TEST_F(EncodeFiles, AnUnwritableTargetStaysAsItWas) {
     QFile::setPermissions(target, QFileDevice::ReadOwner);
     kavrel::test::chooseReplacing(target);
     click(button("cmdEncode"));
-    finishConversion();
+    ASSERT_NO_FATAL_FAILURE(finishConversion());
     EXPECT_EQ(status(), "FILE Encoding failed!");
     EXPECT_EQ(statusNote(), QStringLiteral("Cannot replace locked.b64: ") +
                                 QString::fromStdString(kavrel::test::systemReason(EACCES)));

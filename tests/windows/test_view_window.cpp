@@ -163,7 +163,8 @@ TEST_F(ViewWindow, ALongLineIsShownBrokenAndCopiedWhole) {
     stResult = "ab\r\n" + longLine + "\r\nend";
     viewer = std::make_unique<frmVIEW>(&owner);
     ASSERT_TRUE(kavrel::test::showActive(viewer.get()));
-    QTRY_VERIFY(viewer->isFilled());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return viewer->isFilled(); }, 10000))
+        << "the box holds " << box()->document()->characterCount() << " characters";
     // "ab", the long line in three, "end".
     EXPECT_EQ(box()->document()->blockCount(), 5);
     for (QTextBlock block = box()->document()->begin(); block.isValid(); block = block.next()) {
