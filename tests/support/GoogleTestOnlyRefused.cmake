@@ -1,0 +1,48 @@
+# cmake -D BUILD_DIR=... -D TARGET=... -D PROBE=... -P GoogleTestOnlyRefused.cmake
+# Builds the probe with the Qt Test checks in it: the build must fail, with one refusal
+# for every check the probe uses and no other error.
+file(STRINGS "${PROBE}" lines)
+set(inside OFF)
+set(checks "")
+foreach(line IN LISTS lines)
+    if(line MATCHES "^#ifdef KAVREL_PROBE_REFUSED")
+        set(inside ON)
+    elseif(line MATCHES "^#endif")
+        set(inside OFF)
+    elseif(inside AND line MATCHES "^ +(Q[A-Z0-9_]+)\\(")
+        list(APPEND checks "${CMAKE_MATCH_1}")
+    endif()
+endforeach()
+list(LENGTH checks count)
+if(count LESS 30)
+    message(FATAL_ERROR "the probe uses only ${count} checks: ${checks}")
+endif()
+
+execute_process(COMMAND "${CMAKE_COMMAND}" --build "${BUILD_DIR}" --target "${TARGET}"
+                RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(result EQUAL 0)
+    message(FATAL_ERROR "the probe with Qt Test's checks compiled:\n${output}")
+endif()
+
+set(missing "")
+foreach(check IN LISTS checks)
+    if(NOT output MATCHES "error: static assertion failed: ${check} cannot fail a GoogleTest test")
+        list(APPEND missing "${check}")
+    endif()
+endforeach()
+if(missing)
+    message(FATAL_ERROR "not refused: ${missing}\n${output}")
+endif()
+
+# Every error is a refusal: the probe fails because of the guard alone.
+string(REGEX MATCHALL "error: [^\n]*" errors "${output}")
+set(others "")
+foreach(error IN LISTS errors)
+    if(NOT error MATCHES "^error: static assertion failed: Q[A-Z0-9_]+ cannot fail")
+        list(APPEND others "${error}")
+    endif()
+endforeach()
+if(others)
+    message(FATAL_ERROR "other errors than the refusals: ${others}\n${output}")
+endif()
+message(STATUS "all ${count} Qt Test checks refused")
