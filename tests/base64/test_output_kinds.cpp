@@ -10,11 +10,15 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -260,17 +264,30 @@ TEST_P(TemporaryFile, IsTheOwnersAloneWhileItIsWritten) {
     folder.write("out", "old content", 0644);
     const std::size_t block = 1 << 20;
     SlowInput input(folder, 3 * block, 1000);
+    // The conversion tells after every block read, before the block is written.
+    std::atomic<std::uint64_t> readSoFar{0};
+    const FileProgress progress = [&readSoFar](std::uint64_t done, std::optional<std::uint64_t>) {
+        readSoFar = std::max<std::uint64_t>(readSoFar, done);
+        return true;
+    };
     std::thread conversion([&] {
         EXPECT_EQ(convertFile(Direction::Encode, Endpoint::file(input.path()),
-                              Endpoint::file(folder.path("out")), kOverwrite, block)
+                              Endpoint::file(folder.path("out")), kOverwrite, block, progress)
                       .outcome,
                   FileOutcome::Written);
     });
-    // Two blocks written: the conversion is in the middle of its output.
-    while (input.poured() < 3 * block) {
+    // The third block read, so two written: the conversion is in the middle of its output,
+    // and the input holds it there.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (readSoFar < 3 * block && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (readSoFar < 3 * block) {
+        input.release();
+        conversion.join();
+        ::unsetenv("KAVREL_NAMED_TEMPORARY");
+        FAIL() << "the conversion read only " << readSoFar << " bytes of " << input.poured();
+    }
     std::vector<std::string> seen = folder.entries();
     for (const std::string &name : seen) {
         if (name.rfind(".kavrel-", 0) == 0) {

@@ -405,17 +405,32 @@ TEST_F(ButtonInput, AssistiveTechnologySeesAPushButton) {
     EXPECT_EQ(r.clicks, 0);
     ASSERT_TRUE(QTest::qWaitFor([&r] { return r.clicks > 0; }, 5000)) << "no click came";
     EXPECT_EQ(r.clicks, 1);
+
+    // A second button, pressed the same way after each press of the first: once its click
+    // has come, a click the first press would have given has come too.
+    XPCmdButton *witness = host.add(20, 60, 186, 30);
+    witness->setCaption("&Decode");
+    Recorder w(witness);
+    QAccessibleInterface *wa = QAccessible::queryAccessibleInterface(witness);
+    ASSERT_NE(wa, nullptr);
+    ASSERT_NE(wa->actionInterface(), nullptr);
+    const auto pressWitness = [&] {
+        const int before = w.clicks;
+        wa->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        return QTest::qWaitFor([&] { return w.clicks > before; }, 5000);
+    };
+
     button->setButtonEnabled(false);
     EXPECT_TRUE(a->state().disabled);
     a->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    QTest::qWait(20);
-    EXPECT_EQ(r.clicks, 1);
+    ASSERT_TRUE(pressWitness()) << "the second button's click never came";
+    EXPECT_EQ(r.clicks, 1) << "a disabled button was clicked";
     // A press whose button was switched off before the click came clicks nothing.
     button->setButtonEnabled(true);
     a->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     button->setButtonEnabled(false);
-    QTest::qWait(20);
-    EXPECT_EQ(r.clicks, 1);
+    ASSERT_TRUE(pressWitness()) << "the second button's click never came";
+    EXPECT_EQ(r.clicks, 1) << "a button switched off before its click came was clicked";
 }
 
 }  // namespace

@@ -317,18 +317,25 @@ TEST_F(DefinitionWindow, LinkRuleDecidesWhatGoesToTheShell) {
 TEST_F(DefinitionWindow, RightClickShowsNoMenu) {
     EXPECT_EQ(web()->contextMenuPolicy(), Qt::NoContextMenu);
     bool menuShown = false;
-    // A menu would block in its own loop; the timer notes it and closes it.
-    QTimer::singleShot(0, [&] {
+    const auto closeMenu = [&menuShown] {
         if (QWidget *popup = QApplication::activePopupWidget()) {
             menuShown = true;
             popup->close();
         }
-    });
+    };
     for (const QPoint &at : {QPoint(30, 20), linkPoint(web(), kRfc1421)}) {
+        // A menu would block in its own loop, or open from the event loop afterwards: the
+        // timer comes in the first case, the second look after anything the event queued.
+        bool looked = false;
+        QTimer::singleShot(0, closeMenu);
         QContextMenuEvent event(QContextMenuEvent::Mouse, at, web()->viewport()->mapToGlobal(at));
         QApplication::sendEvent(web()->viewport(), &event);
+        QTimer::singleShot(0, [&] {
+            closeMenu();
+            looked = true;
+        });
+        ASSERT_TRUE(QTest::qWaitFor([&looked] { return looked; }, 5000)) << "the timer never came";
     }
-    QTest::qWait(20);
     EXPECT_FALSE(menuShown);
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     EXPECT_TRUE(window->findChildren<QMenu *>().isEmpty());

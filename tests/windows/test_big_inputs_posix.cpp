@@ -13,18 +13,21 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <thread>
 
 #include "ConversionWindowTest.h"
 #include "ModalAnswer.h"
 #include "QStringPrinter.h"
 #include "TempDir.h"
+#include "ThreadWaits.h"
 #include "clsBASE64.h"
 #include "frmENCODE.h"
 
 using kavrel::test::answerModal;
 using kavrel::test::click;
 using kavrel::test::readAll;
+using kavrel::test::ThreadState;
 
 namespace {
 
@@ -156,9 +159,24 @@ TEST_F(EncodeBig, CloseDuringABlockedPipeAnswersAtOnceAndWritesNothingAfter) {
         fileBox()->setText(input);
         click(option(0));
         kavrel::test::chooseReplacing(output);
+        const QList<ThreadState> before = kavrel::test::threadStates();
         click(button("cmdEncode"));
         ASSERT_TRUE(window->isConverting());
-        QTest::qWait(100);  // the work is now waiting in the system
+        // The work's own thread, waiting in the system for the other end of the pipe.
+        qint64 worker = 0;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                for (const ThreadState &thread : kavrel::test::unnamedThreadsSince(before)) {
+                    if (kavrel::test::waitsOnAPipe(thread.wait)) {
+                        worker = thread.id;
+                    }
+                }
+                return worker != 0;
+            },
+            10000))
+            << "new threads: " << kavrel::test::describe(kavrel::test::unnamedThreadsSince(before))
+            << "; converting: " << window->isConverting() << ", the status line says \""
+            << status().toStdString() << '"';
         QElapsedTimer closing;
         closing.start();
         click(button("cmdClose"));
@@ -166,26 +184,32 @@ TEST_F(EncodeBig, CloseDuringABlockedPipeAnswersAtOnceAndWritesNothingAfter) {
         EXPECT_FALSE(window->isVisible());
         window.reset();
 
-        // The other end of the pipe comes after Close.
+        // The other end of the pipe comes after Close; once the work's thread has ended,
+        // nothing can come of it any more.
         const int other = ::open(QFile::encodeName(fifo).constData(),
                                  (pipeIsOutput ? O_RDONLY : O_WRONLY) | O_NONBLOCK);
+        const int openError = errno;
         if (pipeIsOutput) {
             ASSERT_GE(other, 0);
-            QTest::qWait(300);
-            char byte = 0;
-            EXPECT_LE(::read(other, &byte, 1), 0) << "nothing written after Close";
+        } else if (other >= 0) {
+            ::close(other);  // a writer that went at once: the stopped work met the end
         } else {
-            ASSERT_GE(other, 0) << "the stopped work still waits as the reader";
+            // Nobody reads: the stopped work gave its wait for a writer up.
+            EXPECT_EQ(openError, ENXIO) << std::strerror(openError);
+        }
+        const bool ended =
+            QTest::qWaitFor([worker] { return kavrel::test::threadEnded(worker); }, 10000);
+        if (pipeIsOutput) {
+            char byte = 0;
+            EXPECT_EQ(::read(other, &byte, 1), 0) << "nothing written after Close, no writer left";
             ::close(other);
-            QTest::qWait(300);
+            EXPECT_EQ(dir.entries(), (QStringList{"in.bin", "pipe.b64"})) << "no temporary file";
+        } else {
             EXPECT_EQ(readAll(output), "precious");
+            EXPECT_EQ(dir.entries(), (QStringList{"out.b64", "pipe.b64"})) << "no temporary file";
         }
-        if (other >= 0) {
-            ::close(other);
-        }
-        // The pipe and the other file: no temporary.
-        EXPECT_TRUE(QTest::qWaitFor([&dir] { return dir.entries().size() == 2; }, 5000))
-            << dir.entries().join(u' ').toStdString();
+        ASSERT_TRUE(ended) << "the work's thread goes on: "
+                           << kavrel::test::describe(kavrel::test::unnamedThreadsSince(before));
     }
 }
 

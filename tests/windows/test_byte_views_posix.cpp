@@ -13,11 +13,13 @@
 #include "ModalAnswer.h"
 #include "QStringPrinter.h"
 #include "TempDir.h"
+#include "ThreadWaits.h"
 #include "XPCmdButton.h"
 
 using kavrel::test::ByteViews;
 using kavrel::test::click;
 using kavrel::test::picture;
+using kavrel::test::ThreadState;
 
 namespace {
 
@@ -62,9 +64,23 @@ TEST_F(ByteViews, SaveBytesOntoAPipeWithoutReaderCanBeCancelledAndClosed) {
         view(QByteArray(3 * 1024 * 1024, 'x'));
         kavrel::test::chooseReplacing(fifo);
         XPCmdButton *save = control<XPCmdButton>("cmdSaveBytes");
+        const QList<ThreadState> before = kavrel::test::threadStates();
         click(save);
         EXPECT_EQ(save->caption(), "&Cancel");
         EXPECT_TRUE(info().startsWith("Saving..."));
+        // The save's own thread, waiting in the system for a reader.
+        qint64 saver = 0;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                for (const ThreadState &thread : kavrel::test::unnamedThreadsSince(before)) {
+                    if (kavrel::test::waitsOnAPipe(thread.wait)) {
+                        saver = thread.id;
+                    }
+                }
+                return saver != 0;
+            },
+            10000))
+            << "new threads: " << kavrel::test::describe(kavrel::test::unnamedThreadsSince(before));
         if (closeIt) {
             click(control<XPCmdButton>("cmdClose"));
             EXPECT_FALSE(viewer->isVisible());
@@ -73,13 +89,17 @@ TEST_F(ByteViews, SaveBytesOntoAPipeWithoutReaderCanBeCancelledAndClosed) {
             EXPECT_EQ(save->caption(), "&Save bytes...");
             EXPECT_EQ(info(), "Not saved: cancelled.fifo");
         }
-        // A reader comes after the stop: it meets the end at once, with nothing in it.
+        // A reader comes after the stop. Once the save's thread has ended, nothing can
+        // write any more: the reader meets the end, with nothing in it.
         const int reader = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK);
         ASSERT_GE(reader, 0);
-        QTest::qWait(200);
+        const bool ended =
+            QTest::qWaitFor([saver] { return kavrel::test::threadEnded(saver); }, 10000);
         char byte = 0;
-        EXPECT_LE(::read(reader, &byte, 1), 0) << "nothing written after the stop";
+        EXPECT_EQ(::read(reader, &byte, 1), 0) << "nothing written after the stop, no writer left";
         ::close(reader);
+        ASSERT_TRUE(ended) << "the save's thread goes on: "
+                           << kavrel::test::describe(kavrel::test::unnamedThreadsSince(before));
     }
 }
 

@@ -4,6 +4,8 @@
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QFileInfo>
+#include <QFileSystemModel>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -103,6 +105,7 @@ TEST_F(FileDialogs, TheListShowsItsColumnsWhole) {
     int columns = 0;
     int room = 0;
     int rows = 0;
+    bool complete = false;  // every entry has a text in every column
     answerModal<QFileDialog>([&](QFileDialog *dialog) {
         auto *list = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
         if (list != nullptr) {
@@ -111,27 +114,34 @@ TEST_F(FileDialogs, TheListShowsItsColumnsWhole) {
             dialog->setDirectory(dir.path(""));
             dialog->setViewMode(QFileDialog::Detail);
             QHeaderView *header = list->header();
-            // The folder's entries and their sizes and dates come in from another thread:
-            // what the user sees once they are all in counts, up to 3 s.
-            for (int wait = 0; wait < 30; ++wait) {
-                QTest::qWait(100);
+            const QAbstractItemModel *model = list->model();
+            // The folder's entries and their sizes and dates come in from another thread,
+            // and the columns take their widths after them: what the user sees once every
+            // entry has all its columns counts.
+            const auto measure = [&] {
                 cut.clear();
+                complete = model->rowCount(list->rootIndex()) > 0;
                 for (int column = 1; column < header->count(); ++column) {
                     int needed = 0;
-                    const QAbstractItemModel *model = list->model();
                     for (int row = 0; row < model->rowCount(list->rootIndex()); ++row) {
                         const QModelIndex entry = model->index(row, column, list->rootIndex());
                         const QString shown = model->data(entry).toString();
+                        // A folder has no size to show.
+                        const bool folder = QFileInfo(model
+                                                          ->data(entry.siblingAtColumn(0),
+                                                                 QFileSystemModel::FilePathRole)
+                                                          .toString())
+                                                .isDir();
+                        complete = complete && (folder || !shown.isEmpty());
                         needed = std::max(needed, list->fontMetrics().horizontalAdvance(shown));
                     }
                     if (needed > header->sectionSize(column)) {
                         cut.emplace_back(column, needed - header->sectionSize(column));
                     }
                 }
-                if (cut.empty() && list->model()->rowCount(list->rootIndex()) > 0) {
-                    break;
-                }
-            }
+                return complete && cut.empty();
+            };
+            static_cast<void>(QTest::qWaitFor(measure, 10000));  // what it saw is checked below
             columns = header->length();
             room = list->viewport()->width();
             rows = list->model()->rowCount(list->rootIndex());
@@ -141,6 +151,7 @@ TEST_F(FileDialogs, TheListShowsItsColumnsWhole) {
     modCMDLG::ShowOpenDialog("Select File to Decode...", kBase64Files, "*.b64");
     ASSERT_GT(columns, 0);
     ASSERT_GT(rows, 0) << "the folder's entries never came";
+    ASSERT_TRUE(complete) << "an entry's size, type or date never came";
     EXPECT_TRUE(cut.empty()) << "column " << cut.front().first << " short by " << cut.front().second
                              << " px";
     EXPECT_LE(columns, room);

@@ -25,6 +25,7 @@
 #include "clsBASE64.h"
 #include "forms/Controls.h"
 #include "frmENCODE.h"
+#include "viewer/ViewFiller.h"
 #include "viewer/frmVIEW.h"
 
 using kavrel::stResult;
@@ -151,7 +152,19 @@ TEST_F(ViewWindow, ClosingWhileItFillsIsHarmless) {
     QTest::keyClick(box(), Qt::Key_Escape);
     EXPECT_FALSE(viewer->isVisible());
     viewer.reset();
-    QTest::qWait(50);  // the next piece would have come now
+    // A fill of a box of the test's own, started now: its pieces come the way the closed
+    // viewer's next piece would have, so once they are all in, that one would have come.
+    QPlainTextEdit witnessBox;
+    kavrel::ViewFiller witness(&witnessBox);
+    QString text;
+    for (int line = 0; line < 4000; ++line) {
+        text += QString(99, u'w') + u'\n';
+    }
+    witness.fill(text);
+    ASSERT_FALSE(witness.isFilled()) << "the witness needs pieces from the event loop";
+    ASSERT_TRUE(QTest::qWaitFor([&witness] { return witness.isFilled(); }, 10000))
+        << "the witness box holds " << witnessBox.document()->characterCount() << " of "
+        << text.size() << " characters";
     EXPECT_EQ(stResult.size(), 4 * 1024 * 1024) << "viewing leaves the result alone";
 }
 
