@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <xcb/xproto.h>
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
@@ -72,16 +74,189 @@ void expectCentredOn(const QRect &inner, const QRect &outer, const char *what) {
     EXPECT_LE(std::abs(gap.y()), 1) << what << ": top and bottom margins differ by " << gap.y();
 }
 
-void pause(int ms) {
-    QTest::qWait(ms);
-}
-
 // What the screen shows in that area, in screen coordinates.
 QImage shownAt(const QRect &area) {
     return QGuiApplication::primaryScreen()
         ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
         .toImage();
 }
+
+bool flat(const QImage &image) {
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != image.pixel(0, 0)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// What the area shows once the program has drawn it there: not one flat colour (an area
+// not drawn yet), the same in two looks one after the other, and what `wanted` waits
+// for. Null when the time is up first.
+QImage steadyImage(const QRect &area, const std::function<bool(const QImage &)> &wanted = {},
+                   int timeoutMs = 10000) {
+    QImage last;
+    QImage steady;
+    const bool seen = QTest::qWaitFor(
+        [&] {
+            const QImage now = shownAt(area);
+            if (now == last && !flat(now) && (!wanted || wanted(now))) {
+                steady = now;
+                return true;
+            }
+            last = now;
+            return false;
+        },
+        timeoutMs);
+    return seen ? steady : QImage();
+}
+
+// True once the area shows exactly that image.
+bool comesToShow(const QRect &area, const QImage &image, int timeoutMs = 10000) {
+    return QTest::qWaitFor([&] { return shownAt(area) == image; }, timeoutMs);
+}
+
+// The X server's time of the last key or button press the program handled in that
+// window (Qt keeps it in _NET_WM_USER_TIME, or on the window _NET_WM_USER_TIME_WINDOW
+// names); -1 before the first.
+qint64 userTime(const Window &window) {
+    const auto property = [](const QString &id, const char *name) {
+        const ToolRun run =
+            tool(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QLatin1String(name)});
+        return QString::fromUtf8(run.out);
+    };
+    QString holder = window.id;
+    const QString named = property(window.id, "_NET_WM_USER_TIME_WINDOW");
+    if (named.contains(QLatin1String("window id # "))) {
+        holder = named.section(QStringLiteral("window id # "), 1).trimmed();
+    }
+    const QString time = property(holder, "_NET_WM_USER_TIME");
+    bool number = false;
+    const qint64 value = time.section(u'=', 1).trimmed().toLongLong(&number);
+    return number ? value : -1;
+}
+
+// The pointer in the screen's corner, where no window of the program comes: a window
+// that opens then has no button under it.
+void moveThePointerAway() {
+    tool(QStringLiteral("xdotool"),
+         {QStringLiteral("mousemove"), QStringLiteral("0"), QStringLiteral("0")});
+}
+
+bool viewable(const Window &window) {
+    return tool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window.id})
+        .out.contains("IsViewable");
+}
+
+// The program has handled all the input the X server had for it, and drawn and changed
+// its windows for it: a Shift press in the window, which nothing in the program acts on,
+// has come back as the window's new user time. Three times: the first change may be the
+// answer to a press that came before (a click's own); each later one is sent once the
+// one before came back, so it goes out in a later turn of the program's event loop,
+// after the drawing and window changes of the turns before. Meanwhile this process's own
+// event loop runs (it may be serving the clipboard to the program).
+bool programCaughtUp(const Window &window) {
+    for (int round = 0; round < 3; ++round) {
+        if (!viewable(window)) {
+            return false;
+        }
+        const qint64 before = userTime(window);
+        keys(window, {QStringLiteral("shift")});
+        if (!QTest::qWaitFor([&] { return userTime(window) != before; }, 10000)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The X events this process receives, counted as they come in: the program's requests
+// for the clipboard's text this process holds, and property changes of one window.
+class XEvents : public QAbstractNativeEventFilter {
+public:
+    XEvents() { QCoreApplication::instance()->installNativeEventFilter(this); }
+    ~XEvents() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+    XEvents(const XEvents &) = delete;
+    XEvents &operator=(const XEvents &) = delete;
+
+    bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override {
+        if (type != "xcb_generic_event_t") {
+            return false;
+        }
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        switch (event->response_type & 0x7f) {
+            case XCB_SELECTION_REQUEST:
+                ++selectionRequests;
+                break;
+            case XCB_PROPERTY_NOTIFY:
+                if (reinterpret_cast<const xcb_property_notify_event_t *>(event)->window ==
+                    watched) {
+                    ++propertyChanges;
+                }
+                break;
+            default:
+                break;
+        }
+        return false;
+    }
+
+    int selectionRequests = 0;
+    xcb_window_t watched = 0;
+    int propertyChanges = 0;
+};
+
+// A small window of the test's own, out of the program's way. A change of its title goes
+// through the X server to the window manager, which shows it in _NET_WM_VISIBLE_NAME,
+// and back to this process.
+class Witness {
+public:
+    bool show() {
+        window_.setAttribute(Qt::WA_ShowWithoutActivating);
+        window_.setGeometry(DesktopSession::kWidth - 100, DesktopSession::kHeight - 60, 80, 40);
+        window_.setWindowTitle(QStringLiteral("witness 0"));
+        window_.show();
+        events_.watched = static_cast<xcb_window_t>(window_.winId());
+        const std::optional<Window> shown = waitForWindow(window_.windowTitle());
+        if (shown) {
+            id_ = shown->id;
+        }
+        return shown.has_value();
+    }
+
+    // The window manager has handled every event the X server had for it (the keys it
+    // acts on among them), and so sent on whatever it had to send the program for them.
+    bool windowManagerCaughtUp() {
+        const QString title = retitle();
+        return QTest::qWaitFor(
+            [&] {
+                return tool(QStringLiteral("xprop"),
+                            {QStringLiteral("-id"), id_, QStringLiteral("_NET_WM_VISIBLE_NAME")})
+                    .out.contains('"' + title.toUtf8() + '"');
+            },
+            10000);
+    }
+
+    // This process has handled every X event the server sent it so far: its own title
+    // change has come back.
+    bool thisProcessCaughtUp() {
+        const int before = events_.propertyChanges;
+        retitle();
+        return QTest::qWaitFor([&] { return events_.propertyChanges > before; }, 10000);
+    }
+
+private:
+    QString retitle() {
+        const QString title = QStringLiteral("witness %1").arg(++titles_);
+        window_.setWindowTitle(title);
+        return title;
+    }
+
+    QWidget window_;
+    XEvents events_;
+    QString id_;
+    int titles_ = 0;
+};
 
 class Desktop : public ::testing::Test {
 protected:
@@ -131,7 +306,15 @@ struct CloseRow {
 };
 
 // The window manager's Alt+F4 leaves each window open; its close box still closes it.
+// Alt+F4 goes to the window manager, which sends the program a close request: once the
+// manager and then the program have handled what came after the keys, the request has
+// been handled.
 TEST_F(Desktop, AltF4LeavesEveryWindowOpenTheCloseBoxClosesIt) {
+    Witness witness;
+    ASSERT_TRUE(witness.show());
+    const auto closeRequestHandled = [&witness](const Window &window) {
+        return witness.windowManagerCaughtUp() && programCaughtUp(window);
+    };
     App app(session->display());
     const Window main = startMain(app);
     ASSERT_FALSE(main.id.isEmpty());
@@ -143,8 +326,9 @@ TEST_F(Desktop, AltF4LeavesEveryWindowOpenTheCloseBoxClosesIt) {
         const std::optional<Window> window = waitForWindow(titles[i]);
         ASSERT_TRUE(window) << titles[i].toStdString() << " never appeared";
         altF4(*window);
-        pause(500);
+        const bool handled = closeRequestHandled(*window);
         EXPECT_EQ(windowsTitled(titles[i]), 1) << "Alt+F4 closed " << titles[i].toStdString();
+        ASSERT_TRUE(handled) << titles[i].toStdString() << " never took the keys after Alt+F4";
         clickCloseBox(*window);
         EXPECT_TRUE(waitUntilGone(titles[i])) << "the close box left " << titles[i].toStdString();
     }
@@ -160,16 +344,19 @@ TEST_F(Desktop, AltF4LeavesEveryWindowOpenTheCloseBoxClosesIt) {
     const std::optional<Window> viewer = waitForWindow(QStringLiteral("Result Viewer"));
     ASSERT_TRUE(viewer) << "the viewer never appeared";
     altF4(*viewer);
-    pause(500);
+    const bool viewerHandled = closeRequestHandled(*viewer);
     EXPECT_EQ(windowsTitled(QStringLiteral("Result Viewer")), 1) << "Alt+F4 closed the viewer";
+    ASSERT_TRUE(viewerHandled) << "the viewer never took the keys after Alt+F4";
     clickCloseBox(*viewer);
     EXPECT_TRUE(waitUntilGone(QStringLiteral("Result Viewer")));
     clickCloseBox(*encode);
     EXPECT_TRUE(waitUntilGone(kEncode));
     // And the main window: Alt+F4 does not end the program, its close box does.
     altF4(main);
-    pause(500);
+    const bool mainHandled = closeRequestHandled(main);
     EXPECT_EQ(app.process().state(), QProcess::Running) << "Alt+F4 ended the program";
+    EXPECT_EQ(windowsTitled(kMain), 1) << "Alt+F4 closed the main window";
+    ASSERT_TRUE(mainHandled) << "the main window never took the keys after Alt+F4";
     clickCloseBox(main);
     EXPECT_EQ(app.waitForEnd(), 0);
 }
@@ -203,11 +390,13 @@ TEST_F(Desktop, AButtonHoldsNoPointerGrabWhileItsClickRuns) {
     QGuiApplication::clipboard()->setText(QStringLiteral("http://example.org/") +
                                           QString(32 << 20, u'a'));
     // Over the button, then a click: the paste runs while this process serves the text.
+    XEvents events;
     tool(QStringLiteral("xdotool"),
          {QStringLiteral("mousemove"), QString::number(encode.inner.x() + kUrlPaste.x()),
           QString::number(encode.inner.y() + kUrlPaste.y()), QStringLiteral("sleep"),
           QStringLiteral("0.3"), QStringLiteral("click"), QStringLiteral("1")});
-    pause(200);
+    ASSERT_TRUE(QTest::qWaitFor([&events] { return events.selectionRequests > 0; }, 10000))
+        << "the program never asked for the clipboard's text";
     // Meanwhile the user clicks into another program.
     QProcess user;
     user.start(QStringLiteral("xdotool"),
@@ -216,9 +405,8 @@ TEST_F(Desktop, AButtonHoldsNoPointerGrabWhileItsClickRuns) {
                 QStringLiteral("1")});
     QElapsedTimer clock;
     clock.start();
-    while (other.presses == 0 && clock.elapsed() < 3000) {
-        pause(20);  // the clipboard is served meanwhile
-    }
+    // The clipboard is served meanwhile.
+    static_cast<void>(QTest::qWaitFor([&other] { return other.presses > 0; }, 3000));
     user.waitForFinished();
     EXPECT_EQ(other.presses, 1) << "the other program never got its click";
     EXPECT_LT(clock.elapsed(), 1000) << "the other program got its click only after the paste";
@@ -227,25 +415,35 @@ TEST_F(Desktop, AButtonHoldsNoPointerGrabWhileItsClickRuns) {
 // The button under the mouse keeps its hover look, bold caption included, while the focus
 // walks through the buttons and redraws them.
 TEST_F(Desktop, AHoveredButtonKeepsItsLookWhenTheFocusRedrawsIt) {
+    moveThePointerAway();
     App app(session->display());
     const Window main = startMain(app);
     ASSERT_FALSE(main.id.isEmpty());
     const QRect encode(main.inner.topLeft() + QPoint(129, 129), QSize(186, 30));
+    // The face and caption inside the dotted focus mark, which the focus adds once the
+    // keyboard is used.
+    const auto face = [&encode](const QImage &screen, const QRect &area) {
+        return screen.copy(encode.translated(-area.topLeft()).adjusted(8, 8, -8, -8));
+    };
+    const QImage plain = steadyImage(encode);
+    ASSERT_FALSE(plain.isNull()) << "the button was never drawn";
     tool(QStringLiteral("xdotool"),
          {QStringLiteral("mousemove"), QString::number(encode.center().x()),
           QString::number(encode.center().y())});
-    pause(300);
-    const auto shown = [&encode] { return shownAt(encode); };
-    // The face and caption inside the dotted focus mark, which the focus adds once the
-    // keyboard is used.
-    const auto face = [](const QImage &button) {
-        return button.copy(button.rect().adjusted(8, 8, -8, -8));
-    };
-    const QImage hovered = face(shown());
+    const QImage hoveredButton = steadyImage(
+        encode, [&](const QImage &now) { return face(now, encode) != face(plain, encode); });
+    ASSERT_FALSE(hoveredButton.isNull()) << "the button never took its hover look";
+    const QImage hovered = face(hoveredButton, encode);
+    // Each Tab moves the focus mark from one button to another: once the window shows it
+    // moved, the buttons are redrawn.
+    QImage before = steadyImage(main.inner);
     for (int step = 0; step < 7; ++step) {
         keys(main, {QStringLiteral("Tab")});
-        pause(150);
-        EXPECT_EQ(face(shown()), hovered) << "after " << step + 1 << " Tab presses";
+        const QImage after =
+            steadyImage(main.inner, [&before](const QImage &now) { return now != before; });
+        ASSERT_FALSE(after.isNull()) << "the focus mark did not move at Tab " << step + 1;
+        EXPECT_EQ(face(after, main.inner), hovered) << "after " << step + 1 << " Tab presses";
+        before = after;
     }
 }
 
@@ -278,22 +476,18 @@ TEST_F(Desktop, NothingIsWrittenUnderTheHomeFolder) {
 // A window used with the mouse shows no focus mark; from the first Tab the button with the
 // focus shows its dotted mark, as the platform shows focus rectangles.
 TEST_F(Desktop, TheFocusMarkShowsOnceTheKeyboardIsUsed) {
+    // Out of the way, so that no hover look gets between.
+    moveThePointerAway();
     App app(session->display());
     const Window main = startMain(app);
     ASSERT_FALSE(main.id.isEmpty());
     const QRect encode(main.inner.topLeft() + kMainEncode - QPoint(93, 15), QSize(186, 30));
-    const auto shown = [&encode] {
-        pause(300);
-        return shownAt(encode);
-    };
-    // Out of the way, so that no hover look gets between.
-    tool(QStringLiteral("xdotool"),
-         {QStringLiteral("mousemove"), QString::number(main.inner.x() + 5),
-          QString::number(main.inner.y() + 5)});
-    const QImage untouched = shown();
+    const QImage untouched = steadyImage(encode);
+    ASSERT_FALSE(untouched.isNull()) << "the button was never drawn";
     keys(main, {QStringLiteral("Tab"), QStringLiteral("shift+Tab")});
-    const QImage marked = shown();
-    ASSERT_NE(marked, untouched) << "no mark after Tab";
+    const QImage marked =
+        steadyImage(encode, [&untouched](const QImage &now) { return now != untouched; });
+    ASSERT_FALSE(marked.isNull()) << "no mark after Tab";
     int dots = 0;
     for (int x = 0; x < marked.width(); ++x) {
         dots += marked.pixel(x, marked.height() / 2) != untouched.pixel(x, marked.height() / 2);
@@ -329,33 +523,33 @@ TEST_F(Desktop, TheStatusLineShowsEachStatusAfterTheViewer) {
         ASSERT_FALSE(main.id.isEmpty());
         const Window window = open(main, c.mainButton, c.title);
         ASSERT_FALSE(window.id.isEmpty());
-        const auto status = [&window] {
-            pause(300);
-            return shownAt(kStatusLine.translated(window.inner.topLeft()));
-        };
-        const QImage waiting = status();
+        const QRect status = kStatusLine.translated(window.inner.topLeft());
+        const QImage waiting = steadyImage(status);
+        ASSERT_FALSE(waiting.isNull()) << "the status line was never drawn";
         click(window, kTextBox);
         tool(QStringLiteral("xdotool"), {QStringLiteral("type"), c.typed});
         click(window, kConvert);
-        const QImage converted = status();
-        ASSERT_NE(converted, waiting) << "the conversion's status never showed";
+        const QImage converted =
+            steadyImage(status, [&waiting](const QImage &now) { return now != waiting; });
+        ASSERT_FALSE(converted.isNull()) << "the conversion's status never showed";
 
         const Window viewer = open(window, kView, kViewer);
         ASSERT_FALSE(viewer.id.isEmpty());
         keys(viewer, {QStringLiteral("Escape")});
         ASSERT_TRUE(waitUntilGone(kViewer));
-        EXPECT_EQ(status(), converted);
+        EXPECT_TRUE(comesToShow(status, converted)) << "after the viewer";
         EXPECT_EQ(nativeChildren(window), 0);
         EXPECT_EQ(nativeChildren(main), 0);
 
         click(window, kUrlOption);
-        EXPECT_EQ(status(), waiting) << "choosing another source";
+        EXPECT_TRUE(comesToShow(status, waiting)) << "choosing another source";
         click(window, kTextOption);
-        EXPECT_EQ(status(), waiting);
+        ASSERT_TRUE(programCaughtUp(window));
+        EXPECT_EQ(shownAt(status), waiting) << "choosing the text";
         click(window, kConvert);
-        EXPECT_EQ(status(), converted) << "converting again";
+        EXPECT_TRUE(comesToShow(status, converted)) << "converting again";
         click(window, kUrlOption);
-        EXPECT_EQ(status(), waiting);
+        EXPECT_TRUE(comesToShow(status, waiting)) << "choosing another source again";
     }
 }
 
@@ -370,13 +564,14 @@ TEST_F(Desktop, TheHexViewShowsItsScrollBarAtOnce) {
     QGuiApplication::clipboard()->setText(
         QString::fromLatin1(QByteArray(256 * 1024, '\x01').toBase64()));
     click(decode, kTextPaste);
-    pause(500);
+    // The paste takes the text from this process, which serves it meanwhile.
+    ASSERT_TRUE(programCaughtUp(decode)) << "the paste never ended";
     click(decode, kConvert);
-    pause(500);
+    ASSERT_TRUE(programCaughtUp(decode));
     const Window viewer = open(decode, kView, kViewer);
     ASSERT_FALSE(viewer.id.isEmpty());
     click(viewer, kHexOption);
-    pause(500);
+    ASSERT_TRUE(programCaughtUp(viewer));
     const QRect edge(viewer.inner.topLeft() + QPoint(kHexView.right() - 20, kHexView.top()),
                      QSize(20, kHexView.height()));
     const auto shown = [&edge] { return shownAt(edge); };
@@ -392,7 +587,7 @@ TEST_F(Desktop, TheHexViewShowsItsScrollBarAtOnce) {
     }
     EXPECT_GT(darkColumn, chosen.height() / 2) << "no scroll bar beside the rows";
     click(viewer, kHexView.center());
-    pause(500);
+    ASSERT_TRUE(programCaughtUp(viewer));
     EXPECT_EQ(shown(), chosen) << "the scroll bar came only with the click";
 }
 
@@ -517,15 +712,21 @@ TEST_F(Desktop, ADoubleClickOnTheDefinitionPageSelectsNothing) {
     ASSERT_FALSE(main.id.isEmpty());
     const Window page = open(main, kMainDefinition, QStringLiteral("Base64 Definition"));
     ASSERT_FALSE(page.id.isEmpty());
+    Witness witness;
+    ASSERT_TRUE(witness.show());
     QClipboard *clipboard = QGuiApplication::clipboard();
     clipboard->setText(QStringLiteral("sentinel"), QClipboard::Selection);
-    pause(100);
+    ASSERT_TRUE(clipboard->ownsSelection());
     tool(QStringLiteral("xdotool"),
          {QStringLiteral("mousemove"), QString::number(page.inner.x() + kFirstPageWord.x()),
           QString::number(page.inner.y() + kFirstPageWord.y()), QStringLiteral("click"),
           QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("--delay"),
           QStringLiteral("80"), QStringLiteral("1")});
-    pause(400);
+    // A selection the program took after the double click would have reached this process
+    // as the loss of its own before the events that follow.
+    ASSERT_TRUE(programCaughtUp(page));
+    ASSERT_TRUE(witness.thisProcessCaughtUp());
+    EXPECT_TRUE(clipboard->ownsSelection());
     EXPECT_EQ(clipboard->text(QClipboard::Selection), QStringLiteral("sentinel"));
     clickCloseBox(page);
     EXPECT_TRUE(waitUntilGone(QStringLiteral("Base64 Definition")));
