@@ -165,7 +165,7 @@ FileConversion writeFailed(const OutputFile &output) {
 
 FileConversion convert(Direction direction, const Endpoint &in, const Endpoint &out, bool overwrite,
                        std::size_t blockBytes, const FileProgress &progress,
-                       const ConversionRules &rules) {
+                       const ConversionRules &rules, const PublishGate &publish) {
     const auto goOn = [&](std::uint64_t read, std::optional<std::uint64_t> length) {
         return !progress || progress(read, length);
     };
@@ -258,14 +258,31 @@ FileConversion convert(Direction direction, const Endpoint &in, const Endpoint &
     if (!overwrite) {
         return {FileOutcome::NotPermitted, decoded, note, {}};
     }
-    // The last chance to stop before the output changes for good.
-    if (!goOn(total, length)) {
-        return {FileOutcome::Stopped, decoded, {}, {}};
-    }
-    if (!output->write(converted.data(), produced) || !output->commit()) {
+    const auto cannotReplace = [&] {
         FileConversion result = writeFailed(*output);
         result.converted = decoded;
         return result;
+    };
+    if (output->inPlace()) {
+        // The last chance to stop before the output changes for good.
+        if (!goOn(total, length)) {
+            return {FileOutcome::Stopped, decoded, {}, {}};
+        }
+        if (!output->write(converted.data(), produced) || !output->commit()) {
+            return cannotReplace();
+        }
+        return {FileOutcome::Written, decoded, note, {}};
+    }
+    // The durable write may take seconds: a stop asked for meanwhile still keeps the old
+    // output, since the name is the last thing to change.
+    if (!output->write(converted.data(), produced) || !output->prepare()) {
+        return cannotReplace();
+    }
+    if (!(publish ? publish() : goOn(total, length))) {
+        return {FileOutcome::Stopped, decoded, {}, {}};
+    }
+    if (!output->publish()) {
+        return cannotReplace();
     }
     return {FileOutcome::Written, decoded, note, {}};
 }
@@ -274,9 +291,9 @@ FileConversion convert(Direction direction, const Endpoint &in, const Endpoint &
 
 FileConversion convertFile(Direction direction, const Endpoint &input, const Endpoint &output,
                            bool overwrite, std::size_t blockBytes, const FileProgress &progress,
-                           const ConversionRules &rules) {
+                           const ConversionRules &rules, const PublishGate &publish) {
     try {
-        return convert(direction, input, output, overwrite, blockBytes, progress, rules);
+        return convert(direction, input, output, overwrite, blockBytes, progress, rules, publish);
     } catch (const std::bad_alloc &) {
         // The buffers and the temporary file are released on the way out.
         return failed(FileOutcome::OutOfMemory, {});

@@ -28,7 +28,8 @@ enum class FileOutcome {
     NotPermitted,   // the caller did not allow writing the output
     CannotReplace,  // the output could not be written or put in place
     OutOfMemory,    // the buffers could not be had
-    Stopped,        // the progress observer asked to stop; nothing was written
+    Stopped,        // the progress observer or the publish gate asked to stop; nothing
+                    // was written
 };
 
 // Told after every block how many input bytes were read, and the input's length when it
@@ -36,6 +37,11 @@ enum class FileOutcome {
 // replaced then stays as it was. Called on the converting thread.
 using FileProgress =
     std::function<bool(std::uint64_t bytesRead, std::optional<std::uint64_t> length)>;
+
+// Asked once, when the new content is durable and only its taking the output's name is
+// left: false keeps the old output as it was (outcome Stopped). Once it answered true the
+// output is put in place, whatever is asked later.
+using PublishGate = std::function<bool()>;
 
 // The rules of a conversion. The defaults are the program's windows': the standard layout
 // (72-character lines, CR LF), a decode that reads characters outside the alphabet as zero
@@ -70,11 +76,14 @@ inline constexpr std::size_t kDefaultBlockBytes = 54 * 19418;
 // Converts the input into the output. With overwrite false the conversion runs (so its
 // outcome is known) but nothing is written. The first write that fails ends the call.
 // An output written in place (a device, a pipe, standard output) gets the bytes as they
-// come, so a failure found at the end cannot take back what it already got. The progress
-// observer, when given, is asked once more just before the output is put in place.
-// An output that cannot be opened ends the call at once, before the input is read.
+// come, so a failure found at the end cannot take back what it already got; the progress
+// observer is asked once more before its last bytes. A replaced output is first made
+// durable; then the publish gate decides whether it takes the output's name, or without
+// a gate the progress observer, asked once more. An output that cannot be opened ends the
+// call at once, before the input is read.
 FileConversion convertFile(Direction direction, const Endpoint &input, const Endpoint &output,
                            bool overwrite, std::size_t blockBytes = kDefaultBlockBytes,
-                           const FileProgress &progress = {}, const ConversionRules &rules = {});
+                           const FileProgress &progress = {}, const ConversionRules &rules = {},
+                           const PublishGate &publish = {});
 
 }  // namespace kavrel::b64

@@ -57,8 +57,15 @@ public:
     virtual ~OutputFile() = default;
     // Writes all n bytes, or fails; after a failure every later call fails too.
     virtual bool write(const char *data, std::size_t n) = 0;
-    // Puts the written content in place (or, written in place, ends it cleanly).
-    virtual bool commit() = 0;
+    // Makes the written content durable, so that only its taking the output's name is
+    // left; the old output is still as it was. May take seconds on slow media. Written
+    // in place, there is nothing left to do.
+    virtual bool prepare() = 0;
+    // Puts the prepared content in place (or, written in place, ends it cleanly). Only
+    // after a prepare() that succeeded.
+    virtual bool publish() = 0;
+    // Both steps at once.
+    bool commit() { return prepare() && publish(); }
     // Whether the bytes go straight where the name leads (a device, a pipe, a descriptor)
     // instead of replacing a file.
     virtual bool inPlace() const { return false; }
@@ -71,7 +78,7 @@ std::unique_ptr<InputFile> openInput(const Endpoint &input, std::string &why);
 // Prepares the output; null when it cannot be written, with the reason in `why`: a
 // folder, a file without any write permission bit (read-only also for root), a missing
 // folder, a link that leads nowhere it can end, a link that another user planted in a
-// shared folder such as /tmp. Dropping an output that was not committed leaves nothing
+// shared folder such as /tmp. Dropping an output that was not published leaves nothing
 // behind.
 std::unique_ptr<OutputFile> openOutput(const Endpoint &output, std::string &why);
 

@@ -97,15 +97,15 @@ QString fileFailure(const FileConversion &result, const QString &inFile, const Q
 // Converts one file into another and answers whether the output was written. The flag
 // moves only when the conversion ran, as the text conversion would move it.
 bool convertFileInto(Direction direction, const QString &inFile, const QString &outFile,
-                     bool overwrite, const FileProgress &progress, bool &successFlag,
-                     QString &failure, QString *explanation = nullptr) {
+                     bool overwrite, const FileProgress &progress, const PublishGate &publish,
+                     bool &successFlag, QString &failure, QString *explanation = nullptr) {
     FileConversion result{FileOutcome::MissingPath, std::nullopt, {}, {}};
     try {
         // The platform's own spelling of the names; a name it cannot spell (a lone
         // surrogate) names no file at all.
         result = convertFile(direction, Endpoint::file(inFile.toStdU16String()),
                              Endpoint::file(outFile.toStdU16String()), overwrite,
-                             kDefaultBlockBytes, progress);
+                             kDefaultBlockBytes, progress, {}, publish);
     } catch (const std::exception &) {
         return false;
     }
@@ -300,19 +300,21 @@ bool clsBASE64::IsBase64(const QString &stData) const {
 }
 
 bool clsBASE64::EncodeFile(const QString &stInFile, const QString &stOutFile,
-                           const bool &blOverWrite, const FileProgress &progress) {
-    return convertFileInto(Direction::Encode, stInFile, stOutFile, blOverWrite, progress,
+                           const bool &blOverWrite, const FileProgress &progress,
+                           const PublishGate &publish) {
+    return convertFileInto(Direction::Encode, stInFile, stOutFile, blOverWrite, progress, publish,
                            m_encSuccess, m_fileFailure);
 }
 
 bool clsBASE64::DecodeFile(const QString &stInFile, const QString &stOutFile,
-                           const bool &blOverWrite, const FileProgress &progress) {
-    return convertFileInto(Direction::Decode, stInFile, stOutFile, blOverWrite, progress,
+                           const bool &blOverWrite, const FileProgress &progress,
+                           const PublishGate &publish) {
+    return convertFileInto(Direction::Decode, stInFile, stOutFile, blOverWrite, progress, publish,
                            m_decSuccess, m_fileFailure, &m_decodeExplanation);
 }
 
 bool clsBASE64::SaveBytes(const QByteArray &bytes, const QString &stOutFile,
-                          const FileProgress &progress) {
+                          const FileProgress &progress, const PublishGate &publish) {
     m_fileFailure.clear();
     if (stOutFile.isEmpty()) {
         return false;
@@ -320,28 +322,46 @@ bool clsBASE64::SaveBytes(const QByteArray &bytes, const QString &stOutFile,
     FileOutcome outcome = FileOutcome::Written;
     std::string why;
     try {
+        const auto total = static_cast<std::uint64_t>(bytes.size());
+        bool stopped = false;
+        const auto goOn = [&](std::uint64_t done) {
+            stopped = stopped || (progress && !progress(done, total));
+            return !stopped;
+        };
         const std::unique_ptr<OutputFile> output =
             openOutput(Endpoint::file(stOutFile.toStdU16String()), why);
-        const auto total = static_cast<std::uint64_t>(bytes.size());
         std::uint64_t done = 0;
         // Stopped before anything is written when the stop came while the open waited.
-        bool goOn = !output || !progress || progress(0, total);
-        while (output && goOn && done < total) {
+        bool ok = output && goOn(0);
+        while (ok && done < total) {
             const auto block =
                 static_cast<std::size_t>(std::min<std::uint64_t>(total - done, kDefaultBlockBytes));
             if (!output->write(bytes.constData() + done, block)) {
+                ok = false;
                 break;
             }
             done += block;
-            goOn = !progress || progress(done, total);
+            // A replaced file hears of its last block once that is durable, below.
+            ok = (done == total && !output->inPlace()) || goOn(done);
         }
-        if (!output) {
-            outcome = FileOutcome::CannotReplace;
-        } else if (!goOn) {
+        if (ok && output->inPlace()) {
+            ok = output->commit();
+        } else if (ok) {
+            // The durable write may take seconds: a stop asked for meanwhile still keeps
+            // the old file, since its name is the last thing to change.
+            ok = output->prepare();
+            if (ok && ((total > 0 && !goOn(total)) || (publish && !publish()))) {
+                stopped = true;
+            }
+            ok = ok && !stopped && output->publish();
+        }
+        if (stopped) {
             outcome = FileOutcome::Stopped;
-        } else if (done < total || !output->commit()) {
+        } else if (!ok) {
             outcome = FileOutcome::CannotReplace;
-            why = output->failure();
+            if (output) {
+                why = output->failure();
+            }
         }
     } catch (const std::exception &) {
         outcome = FileOutcome::OutOfMemory;

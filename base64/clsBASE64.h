@@ -51,18 +51,23 @@ public:
     // was written. An existing output is replaced only after the whole conversion was
     // written; on failure it stays as it was. blOverWrite false writes nothing. The
     // progress observer, when given, hears of every block and can stop the conversion,
-    // which then writes nothing.
+    // which then writes nothing; so can the publish gate, asked once the new content is
+    // durable and only its taking the output's name is left (see convertFile).
     bool EncodeFile(const QString &stInFile, const QString &stOutFile, const bool &blOverWrite,
-                    const kavrel::b64::FileProgress &progress = {});
+                    const kavrel::b64::FileProgress &progress = {},
+                    const kavrel::b64::PublishGate &publish = {});
     bool DecodeFile(const QString &stInFile, const QString &stOutFile, const bool &blOverWrite,
-                    const kavrel::b64::FileProgress &progress = {});
+                    const kavrel::b64::FileProgress &progress = {},
+                    const kavrel::b64::PublishGate &publish = {});
 
     // Writes the bytes to stOutFile with the same safe replace as the file conversions:
     // an existing file changes only once all of them are written. The observer hears of
-    // every block written and may stop the save, which then changes nothing. True when
+    // every block written (the last one once the bytes are durable) and may stop the save,
+    // which then changes nothing; so may the publish gate, asked after it. True when
     // written; otherwise FileFailure() says why, where the system told.
     bool SaveBytes(const QByteArray &bytes, const QString &stOutFile,
-                   const kavrel::b64::FileProgress &progress = {});
+                   const kavrel::b64::FileProgress &progress = {},
+                   const kavrel::b64::PublishGate &publish = {});
 
 private:
     // The blanks the character test passes over: space, CR, LF and TAB.

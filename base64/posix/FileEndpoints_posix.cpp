@@ -1,7 +1,8 @@
 // POSIX: plain file descriptors. A replaced output is written into an unnamed temporary
-// file (O_TMPFILE) that gets a name only at commit, so even a killed process leaves
-// nothing behind; where the file system has none, into a named one that only the owner
-// can open, removed on failure and, by the command-line tool, on a signal that ends it.
+// file (O_TMPFILE) that gets a name only when it is published, so even a killed process
+// leaves nothing behind; where the file system has none, into a named one that only the
+// owner can open, removed on failure and, by the command-line tool, on a signal that ends
+// it.
 #include <fcntl.h>
 #include <linux/magic.h>
 #include <sys/stat.h>
@@ -148,7 +149,10 @@ public:
 
     bool inPlace() const override { return true; }
 
-    bool commit() override {
+    // The bytes went out as they were written: there is nothing to make durable.
+    bool prepare() override { return !failed_; }
+
+    bool publish() override {
         if (owned_) {
             owned_ = false;
             if (::close(fd_) != 0 && !failed_) {
@@ -192,7 +196,7 @@ public:
         return !failed_;
     }
 
-    bool commit() override {
+    bool prepare() override {
         if (failed_ || !stillReplaceable() || !takeOverModeAndOwner() || !keepAttributes()) {
             return false;
         }
@@ -200,7 +204,21 @@ public:
         if (existing() && ::fdatasync(temporary_.get()) != 0) {
             return fail(systemReason(errno));
         }
-        return temporaryName_.empty() ? linkUnnamed() : renameNamed();
+        prepared_ = true;
+        return true;
+    }
+
+    bool publish() override {
+        if (published_) {
+            return true;
+        }
+        // The target is looked at again: the durable write and whoever was asked in
+        // between may have taken a while.
+        if (!prepared_ || failed_ || !stillReplaceable()) {
+            return false;
+        }
+        published_ = temporaryName_.empty() ? linkUnnamed() : renameNamed();
+        return published_;
     }
 
 private:
@@ -328,6 +346,8 @@ private:
     Descriptor temporary_;
     std::string temporaryName_;  // empty for an unnamed temporary file
     bool failed_ = false;
+    bool prepared_ = false;
+    bool published_ = false;
 };
 
 // The device, pipe or socket the name led to, opened anew for writing: exactly the one

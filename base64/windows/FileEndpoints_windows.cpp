@@ -131,7 +131,10 @@ public:
 
     bool inPlace() const override { return true; }
 
-    bool commit() override {
+    // The bytes went out as they were written: there is nothing to make durable.
+    bool prepare() override { return !failed_; }
+
+    bool publish() override {
         if (owned_) {
             owned_ = false;
             if (!CloseHandle(file_) && !failed_) {
@@ -177,10 +180,11 @@ public:
         return !failed_;
     }
 
-    bool commit() override {
-        if (failed_) {
-            return false;
+    bool prepare() override {
+        if (prepared_ || failed_) {
+            return prepared_;
         }
+        // After a crash the name must lead to the old content or to the whole new one.
         if (existing_ && !FlushFileBuffers(temporary_)) {
             return fail(lastReason());
         }
@@ -188,6 +192,17 @@ public:
         temporary_ = INVALID_HANDLE_VALUE;
         if (!closed) {
             return fail(lastReason());
+        }
+        prepared_ = true;
+        return true;
+    }
+
+    bool publish() override {
+        if (temporaryName_.empty()) {
+            return true;  // already in place
+        }
+        if (!prepared_) {
+            return false;
         }
         const DWORD attributes = GetFileAttributesW(target_.c_str());
         const bool stillThere = attributes != INVALID_FILE_ATTRIBUTES;
@@ -243,6 +258,7 @@ private:
     HANDLE temporary_ = INVALID_HANDLE_VALUE;
     std::wstring temporaryName_;
     bool failed_ = false;
+    bool prepared_ = false;
 };
 
 BOOL WINAPI removeOnConsoleEvent(DWORD) {

@@ -61,6 +61,26 @@ int main() {
           "an existing output is replaced");
     check(read(folder / "old.b64") == "YWJjZGVm", "whole");
 
+    // The publish gate is asked once the new content is flushed and closed, while the
+    // name still leads to the old one; its stop keeps the old output and nothing else.
+    write(folder / "gated.b64", "old");
+    for (const bool answer : {false, true}) {
+        int asked = 0;
+        const FileConversion gated = convertFile(
+            Direction::Encode, Endpoint::file(folder / "in"), Endpoint::file(folder / "gated.b64"),
+            true, kDefaultBlockBytes, {}, {}, [&] {
+                ++asked;
+                check(read(folder / "gated.b64") == "old", "the gate comes before the replace");
+                return answer;
+            });
+        check(asked == 1, "the gate is asked once");
+        check(gated.outcome == (answer ? FileOutcome::Written : FileOutcome::Stopped),
+              "the gate's answer decides");
+        check(read(folder / "gated.b64") == (answer ? "YWJjZGVm" : "old"),
+              "a stop keeps the old output, a go replaces it");
+        check(onlyEntries(folder, 4), "in, new.b64, old.b64 and gated.b64, nothing else");
+    }
+
     check(convert(Direction::Decode, folder / "new.b64", folder / "back") == FileOutcome::Written,
           "the text decodes");
     check(read(folder / "back") == "abcdef", "to the input's bytes");
@@ -84,7 +104,8 @@ int main() {
     check(convert(Direction::Encode, folder / "in", L"NUL") == FileOutcome::Written,
           "the null device takes the bytes in place");
 
-    check(onlyEntries(folder, 6), "in, new.b64, old.b64, back, locked and sub, nothing else");
+    check(onlyEntries(folder, 7),
+          "in, new.b64, old.b64, gated.b64, back, locked and sub, nothing else");
     fs::remove_all(folder);
     return kavrel::test::checksResult();
 }
