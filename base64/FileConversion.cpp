@@ -169,6 +169,17 @@ FileConversion convert(Direction direction, const Endpoint &in, const Endpoint &
     const auto goOn = [&](std::uint64_t read, std::optional<std::uint64_t> length) {
         return !progress || progress(read, length);
     };
+    // An open that waits for the other end of a FIFO asks the observer whether to go on.
+    bool gaveUp = false;
+    const auto waiting = [&](std::optional<std::uint64_t> length) -> KeepWaiting {
+        if (!progress) {
+            return {};
+        }
+        return [&progress, &gaveUp, length] {
+            gaveUp = !progress(0, length);
+            return !gaveUp;
+        };
+    };
     const auto missing = [](const Endpoint &end) {
         return !end.standardStream && end.path.empty();
     };
@@ -176,9 +187,9 @@ FileConversion convert(Direction direction, const Endpoint &in, const Endpoint &
         return failed(FileOutcome::MissingPath, {});
     }
     std::string why;
-    const std::unique_ptr<InputFile> input = openInput(in, why);
+    const std::unique_ptr<InputFile> input = openInput(in, why, waiting(std::nullopt));
     if (!input) {
-        return failed(FileOutcome::CannotRead, why);
+        return failed(gaveUp ? FileOutcome::Stopped : FileOutcome::CannotRead, why);
     }
     const std::uint64_t shortest = rules.everySize ? 0 : 2;
     // A file is read as long as it was when it was opened; a stream to its end.
@@ -190,9 +201,9 @@ FileConversion convert(Direction direction, const Endpoint &in, const Endpoint &
     // input would otherwise never let it end.
     std::unique_ptr<OutputFile> output;
     if (overwrite) {
-        output = openOutput(out, why);
+        output = openOutput(out, why, waiting(length));
         if (!output) {
-            return failed(FileOutcome::CannotReplace, why);
+            return failed(gaveUp ? FileOutcome::Stopped : FileOutcome::CannotReplace, why);
         }
     }
 

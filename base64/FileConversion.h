@@ -34,7 +34,9 @@ enum class FileOutcome {
 
 // Told after every block how many input bytes were read, and the input's length when it
 // has one (a stream has none). Answers false to stop the conversion: an output being
-// replaced then stays as it was. Called on the converting thread.
+// replaced then stays as it was. Called on the converting thread, also with 0 bytes read
+// every few hundredths of a second while an open waits for the other end of a FIFO (the
+// input's writer: no length yet; the output's reader).
 using FileProgress =
     std::function<bool(std::uint64_t bytesRead, std::optional<std::uint64_t> length)>;
 

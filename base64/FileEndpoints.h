@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -71,16 +72,25 @@ public:
     virtual bool inPlace() const { return false; }
 };
 
+// Asked now and then while an open waits for the other end of a pipe (a FIFO without a
+// writer, or without a reader); false gives the wait up. Without it the open waits as
+// long as it takes.
+using KeepWaiting = std::function<bool()>;
+
 // Opens the input for reading; null when it cannot be opened (missing, a folder,
-// unreadable, a name the platform cannot spell), with the reason in `why`.
-std::unique_ptr<InputFile> openInput(const Endpoint &input, std::string &why);
+// unreadable, a name the platform cannot spell), with the reason in `why`, or when
+// keepWaiting gave the wait for a writer up, with `why` left empty.
+std::unique_ptr<InputFile> openInput(const Endpoint &input, std::string &why,
+                                     const KeepWaiting &keepWaiting = {});
 
 // Prepares the output; null when it cannot be written, with the reason in `why`: a
 // folder, a file without any write permission bit (read-only also for root), a missing
 // folder, a link that leads nowhere it can end, a link that another user planted in a
-// shared folder such as /tmp. Dropping an output that was not published leaves nothing
+// shared folder such as /tmp; or when keepWaiting gave the wait for a pipe's reader up,
+// with `why` left empty. Dropping an output that was not published leaves nothing
 // behind.
-std::unique_ptr<OutputFile> openOutput(const Endpoint &output, std::string &why);
+std::unique_ptr<OutputFile> openOutput(const Endpoint &output, std::string &why,
+                                       const KeepWaiting &keepWaiting = {});
 
 // Puts a placeholder on each standard descriptor (0, 1, 2) the process was started
 // without, so that no file opened later takes its number and receives what was meant for

@@ -329,7 +329,8 @@ bool clsBASE64::SaveBytes(const QByteArray &bytes, const QString &stOutFile,
             return !stopped;
         };
         const std::unique_ptr<OutputFile> output =
-            openOutput(Endpoint::file(stOutFile.toStdU16String()), why);
+            openOutput(Endpoint::file(stOutFile.toStdU16String()), why,
+                       progress ? KeepWaiting([&] { return goOn(0); }) : KeepWaiting());
         std::uint64_t done = 0;
         // Stopped before anything is written when the stop came while the open waited.
         bool ok = output && goOn(0);

@@ -5,6 +5,7 @@
 // it.
 #include <fcntl.h>
 #include <linux/magic.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <unistd.h>
@@ -30,6 +31,10 @@ namespace {
 using posix::Descriptor;
 
 using posix::systemReason;
+
+// How long a wait for the other end of a FIFO goes on before it asks whether to go on.
+constexpr int kWaitSliceMs = 50;
+
 // Writes everything or fails with the system's reason.
 bool writeAll(int fd, const char *data, std::size_t n, FailureReason &failure) {
     while (n > 0) {
@@ -350,17 +355,60 @@ private:
     bool published_ = false;
 };
 
+bool clearNonBlocking(int fd) {
+    const int flags = ::fcntl(fd, F_GETFL);
+    return flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
+}
+
+// Waits until a FIFO opened for reading without waiting has met a writer: poll calls it
+// readable once one wrote, and hung up once one came and went (but not while none has
+// come yet). Returns 0, ECANCELED when keepWaiting gave up, or the error.
+int waitForWriter(int fd, const KeepWaiting &keepWaiting) {
+    for (;;) {
+        pollfd end{fd, POLLIN, 0};
+        const int ready = ::poll(&end, 1, kWaitSliceMs);
+        if (ready > 0) {
+            return 0;
+        }
+        if (ready < 0 && errno != EINTR) {
+            return errno;
+        }
+        if (!keepWaiting()) {
+            return ECANCELED;
+        }
+    }
+}
+
 // The device, pipe or socket the name led to, opened anew for writing: exactly the one
 // that was looked at.
-std::unique_ptr<OutputFile> reopenInPlace(const posix::OutputPath &path, std::string &why) {
+// A FIFO without a reader is waited for: opened without waiting, which fails with ENXIO
+// until a reader comes, again and again while keepWaiting agrees.
+std::unique_ptr<OutputFile> reopenInPlace(const posix::OutputPath &path, std::string &why,
+                                          const KeepWaiting &keepWaiting) {
+    const bool waits = keepWaiting && S_ISFIFO(path.status.st_mode);
+    const int flags = O_WRONLY | O_CLOEXEC | (waits ? O_NONBLOCK : 0);
     const std::string self = "/proc/self/fd/" + std::to_string(path.existing.get());
-    int fd = ::open(self.c_str(), O_WRONLY | O_CLOEXEC);
-    if (fd < 0 && errno == ENOENT && !path.throughProc) {
-        // No /proc here: the name itself, never followed if it became a link meanwhile.
-        fd = ::openat(path.folder.get(), path.leaf.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    int fd = -1;
+    for (;;) {
+        fd = ::open(self.c_str(), flags);
+        if (fd < 0 && errno == ENOENT && !path.throughProc) {
+            // No /proc here: the name itself, never followed if it became a link meanwhile.
+            fd = ::openat(path.folder.get(), path.leaf.c_str(), flags | O_NOFOLLOW);
+        }
+        if (fd >= 0 || !waits || errno != ENXIO) {
+            break;
+        }
+        ::poll(nullptr, 0, kWaitSliceMs);
+        if (!keepWaiting()) {
+            why.clear();
+            return nullptr;
+        }
     }
-    if (fd < 0) {
+    if (fd < 0 || (waits && !clearNonBlocking(fd))) {
         why = systemReason(errno);
+        if (fd >= 0) {
+            ::close(fd);
+        }
         return nullptr;
     }
     return std::make_unique<InPlaceOutput>(fd, true);
@@ -368,7 +416,8 @@ std::unique_ptr<OutputFile> reopenInPlace(const posix::OutputPath &path, std::st
 
 }  // namespace
 
-std::unique_ptr<InputFile> openInput(const Endpoint &input, std::string &why) {
+std::unique_ptr<InputFile> openInput(const Endpoint &input, std::string &why,
+                                     const KeepWaiting &keepWaiting) {
     if (input.standardStream) {
         return std::make_unique<DescriptorInput>(STDIN_FILENO, false, std::nullopt);
     }
@@ -376,7 +425,9 @@ std::unique_ptr<InputFile> openInput(const Endpoint &input, std::string &why) {
         why = systemReason(ENOENT);
         return nullptr;
     }
-    const int fd = ::open(input.path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Whoever may give up does not wait in the open for a FIFO's writer, but below.
+    const int fd =
+        ::open(input.path.c_str(), O_RDONLY | O_CLOEXEC | (keepWaiting ? O_NONBLOCK : 0));
     if (fd < 0) {
         why = systemReason(errno);
         return nullptr;
@@ -387,6 +438,17 @@ std::unique_ptr<InputFile> openInput(const Endpoint &input, std::string &why) {
         ::close(fd);
         return nullptr;
     }
+    if (keepWaiting) {
+        int error = S_ISFIFO(st.st_mode) ? waitForWriter(fd, keepWaiting) : 0;
+        if (error == 0 && !clearNonBlocking(fd)) {
+            error = errno;
+        }
+        if (error != 0) {
+            why = error == ECANCELED ? std::string() : systemReason(error);
+            ::close(fd);
+            return nullptr;
+        }
+    }
     // A regular file is read as long as it was when it was opened.
     std::optional<std::uint64_t> length;
     if (S_ISREG(st.st_mode) && !sizeIsMeaningless(fd, st)) {
@@ -395,7 +457,8 @@ std::unique_ptr<InputFile> openInput(const Endpoint &input, std::string &why) {
     return std::make_unique<DescriptorInput>(fd, true, length);
 }
 
-std::unique_ptr<OutputFile> openOutput(const Endpoint &output, std::string &why) {
+std::unique_ptr<OutputFile> openOutput(const Endpoint &output, std::string &why,
+                                       const KeepWaiting &keepWaiting) {
     if (output.standardStream) {
         return std::make_unique<InPlaceOutput>(STDOUT_FILENO, false);
     }
@@ -425,7 +488,7 @@ std::unique_ptr<OutputFile> openOutput(const Endpoint &output, std::string &why)
         return ReplacingOutput::open(std::move(*path), why);
     }
     // A device or a pipe cannot be replaced: it stays what it is and gets the bytes.
-    return reopenInPlace(*path, why);
+    return reopenInPlace(*path, why, keepWaiting);
 }
 
 void guardStandardDescriptors() {

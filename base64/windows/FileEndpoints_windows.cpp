@@ -274,7 +274,8 @@ void removeOnSignal(int signal) {
 
 }  // namespace
 
-std::unique_ptr<InputFile> openInput(const Endpoint &input, std::string &why) {
+// A named pipe's open does not wait for the other end here: there is no wait to give up.
+std::unique_ptr<InputFile> openInput(const Endpoint &input, std::string &why, const KeepWaiting &) {
     if (input.standardStream) {
         return std::make_unique<HandleInput>(GetStdHandle(STD_INPUT_HANDLE), false, std::nullopt);
     }
@@ -304,7 +305,8 @@ std::unique_ptr<InputFile> openInput(const Endpoint &input, std::string &why) {
     return std::make_unique<HandleInput>(file, true, length);
 }
 
-std::unique_ptr<OutputFile> openOutput(const Endpoint &output, std::string &why) {
+std::unique_ptr<OutputFile> openOutput(const Endpoint &output, std::string &why,
+                                       const KeepWaiting &) {
     if (output.standardStream) {
         return std::make_unique<InPlaceOutput>(GetStdHandle(STD_OUTPUT_HANDLE), false);
     }

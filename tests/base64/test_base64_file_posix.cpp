@@ -1,17 +1,23 @@
 // EncodeFile and DecodeFile where only a POSIX system can set the scene: mode bits, root's
-// reach, a file size limit that stops a write half way, and the moment a replaced output
-// is put in place.
+// reach, a file size limit that stops a write half way, the moment a replaced output is
+// put in place, and FIFOs whose other end does not come.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QString>
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstdlib>
+#include <future>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "FileConversion.h"
@@ -82,6 +88,8 @@ TEST(FileCodec, WriteFailureKeepsTheOldOutputAndLeavesNoTemporaryFile) {
     EXPECT_EQ(readAll(out), "precious");
     EXPECT_EQ(dir.entries(), QStringList({"in", "out"}));
 }
+
+constexpr auto kBound = std::chrono::seconds(10);
 
 mode_t modeOf(const QString &path) {
     struct stat st {};
@@ -289,6 +297,194 @@ TEST(FileCodec, SavedBytesHearOfTheirLastBlockOnceItIsDurable) {
     EXPECT_EQ(engine.FileFailure(), QString());
     EXPECT_EQ(readAll(out), "old");
     EXPECT_EQ(dir.entries(), QStringList({"out"}));
+}
+
+// A progress observer for a conversion on another thread: counts its questions, lets the
+// test wait for them, and answers "stop" once told to.
+class RemoteObserver {
+public:
+    FileProgress progress() {
+        return [this](std::uint64_t, std::optional<std::uint64_t>) {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            ++asked_;
+            changed_.notify_all();
+            return !stop_;
+        };
+    }
+    // Whether it was asked at least n times within the bound.
+    bool waitUntilAsked(int n) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        return changed_.wait_for(lock, kBound, [&] { return asked_ >= n; });
+    }
+    void stop() {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        stop_ = true;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    int asked_ = 0;
+    bool stop_ = false;
+};
+
+QString makeFifo(const TempDir &dir, const QString &name) {
+    const QString path = dir.path(name);
+    EXPECT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    return path;
+}
+
+struct FifoRow {
+    const char *name;
+    bool fifoIsInput;  // else the output
+};
+
+void PrintTo(const FifoRow &row, std::ostream *os) {
+    *os << row.name;
+}
+
+class FifoWithoutOtherEnd : public ::testing::TestWithParam<FifoRow> {};
+
+// An open that waits for a FIFO's other end asks the observer as it waits, and a stop ends
+// the conversion: nothing is written, the old output stays, and a reader that comes later
+// meets the end at once.
+TEST_P(FifoWithoutOtherEnd, WaitsAskingTheObserverAndEndsOnAStop) {
+    const bool fifoIsInput = GetParam().fifoIsInput;
+    std::signal(SIGPIPE, SIG_IGN);
+    TempDir dir;
+    const QString fifo = makeFifo(dir, "pipe");
+    const QString in = fifoIsInput ? fifo : dir.write("in", "abcd");
+    const QString out = fifoIsInput ? dir.write("out", "old") : fifo;
+    RemoteObserver observer;
+    auto conversion = std::async(std::launch::async, [&] {
+        return convertFile(Direction::Encode, file(in), file(out), kOverwrite, kDefaultBlockBytes,
+                           observer.progress());
+    });
+    EXPECT_TRUE(observer.waitUntilAsked(2)) << "asked while it waits";
+    observer.stop();
+    const bool ended = conversion.wait_for(kBound) == std::future_status::ready;
+    EXPECT_TRUE(ended) << "the stop ends the wait";
+    if (!ended) {
+        // Come as the other end, so that the test itself can end.
+        const int other = ::open(QFile::encodeName(fifo).constData(),
+                                 (fifoIsInput ? O_WRONLY : O_RDONLY) | O_NONBLOCK);
+        ::close(other);
+    }
+    const FileConversion result = conversion.get();
+    EXPECT_EQ(result.outcome, FileOutcome::Stopped);
+    EXPECT_EQ(result.reason, "");
+    if (fifoIsInput) {
+        EXPECT_EQ(readAll(out), "old");
+        EXPECT_EQ(dir.entries(), QStringList({"out", "pipe"}));
+    } else {
+        const int reader = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK);
+        ASSERT_GE(reader, 0);
+        char byte = 0;
+        EXPECT_EQ(::read(reader, &byte, 1), 0) << "no writer is left, and nothing was written";
+        ::close(reader);
+        EXPECT_EQ(dir.entries(), QStringList({"in", "pipe"}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, FifoWithoutOtherEnd,
+                         ::testing::Values(FifoRow{"input", true}, FifoRow{"output", false}),
+                         [](const auto &row) { return std::string(row.param.name); });
+
+// The saved bytes' FIFO without a reader is given up alike.
+TEST(FileCodec, SavingOntoAFifoWithoutReaderEndsOnAStop) {
+    TempDir dir;
+    const QString fifo = makeFifo(dir, "pipe");
+    RemoteObserver observer;
+    std::signal(SIGPIPE, SIG_IGN);
+    clsBASE64 engine;
+    auto save = std::async(std::launch::async,
+                           [&] { return engine.SaveBytes("abcd", fifo, observer.progress()); });
+    EXPECT_TRUE(observer.waitUntilAsked(2));
+    observer.stop();
+    const bool ended = save.wait_for(kBound) == std::future_status::ready;
+    EXPECT_TRUE(ended);
+    if (!ended) {
+        ::close(::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK));
+    }
+    EXPECT_FALSE(save.get());
+    EXPECT_EQ(engine.FileFailure(), QString()) << "a stop, not a failure";
+}
+
+struct LateRow {
+    const char *name;
+    QByteArray written;  // what the writer that comes late writes
+    FileOutcome outcome;
+};
+
+void PrintTo(const LateRow &row, std::ostream *os) {
+    *os << row.name;
+}
+
+class FifoInputWriterComesLate : public ::testing::TestWithParam<LateRow> {};
+
+// A writer that comes while the conversion waits is read to its end, as if the open had
+// waited for it; one that writes nothing leaves an empty input.
+TEST_P(FifoInputWriterComesLate, IsReadToItsEnd) {
+    const LateRow &row = GetParam();
+    TempDir dir;
+    const QString fifo = makeFifo(dir, "in");
+    const QString out = dir.path("out");
+    RemoteObserver observer;
+    auto conversion = std::async(std::launch::async, [&] {
+        return convertFile(Direction::Encode, file(fifo), file(out), kOverwrite, 4096,
+                           observer.progress());
+    });
+    EXPECT_TRUE(observer.waitUntilAsked(1)) << "asked while it waits for the writer";
+    const int writer = ::open(QFile::encodeName(fifo).constData(), O_WRONLY);
+    ASSERT_GE(writer, 0);
+    for (qsizetype done = 0; done < row.written.size();) {
+        const ssize_t put = ::write(writer, row.written.constData() + done,
+                                    static_cast<std::size_t>(row.written.size() - done));
+        ASSERT_GT(put, 0);
+        done += put;
+    }
+    ::close(writer);
+    ASSERT_EQ(conversion.wait_for(kBound), std::future_status::ready);
+    EXPECT_EQ(conversion.get().outcome, row.outcome);
+    if (row.outcome == FileOutcome::Written) {
+        EXPECT_EQ(readAll(out), kavrel::test::referenceEncode(row.written));
+    } else {
+        EXPECT_FALSE(QFile::exists(out));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Writers, FifoInputWriterComesLate,
+                         ::testing::Values(LateRow{"two_bytes", "ab", FileOutcome::Written},
+                                           LateRow{"more_than_a_pipe_holds",
+                                                   kavrel::test::randomBytes(300000, 3),
+                                                   FileOutcome::Written},
+                                           LateRow{"nothing", "", FileOutcome::TooShort}),
+                         [](const auto &row) { return std::string(row.param.name); });
+
+// A reader that comes while the conversion waits gets the whole conversion.
+TEST(FileCodec, FifoOutputReaderThatComesLateGetsTheConversion) {
+    TempDir dir;
+    const QByteArray bytes = kavrel::test::randomBytes(300000, 4);
+    const QString in = dir.write("in", bytes);
+    const QString fifo = makeFifo(dir, "out");
+    RemoteObserver observer;
+    auto conversion = std::async(std::launch::async, [&] {
+        return convertFile(Direction::Encode, file(in), file(fifo), kOverwrite, 4096,
+                           observer.progress());
+    });
+    EXPECT_TRUE(observer.waitUntilAsked(1)) << "asked while it waits for the reader";
+    const int reader = ::open(QFile::encodeName(fifo).constData(), O_RDONLY);
+    ASSERT_GE(reader, 0);
+    QByteArray got;
+    char buffer[65536];
+    ssize_t n = 0;
+    while ((n = ::read(reader, buffer, sizeof buffer)) > 0) {
+        got.append(buffer, n);
+    }
+    ::close(reader);
+    ASSERT_EQ(conversion.wait_for(kBound), std::future_status::ready);
+    EXPECT_EQ(conversion.get().outcome, FileOutcome::Written);
+    EXPECT_EQ(got, kavrel::test::referenceEncode(bytes));
 }
 
 }  // namespace
