@@ -301,6 +301,6 @@ void frmABOUT::mouseMoveEvent(QMouseEvent *event) {
     event->accept();
 }
 
-void frmABOUT::Form_QueryUnload() {
+void frmABOUT::Form_QueryUnload(bool & /*cancel*/) {
     m_timScroll->stop();
 }

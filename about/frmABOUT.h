@@ -26,7 +26,7 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
-    void Form_QueryUnload() override;
+    void Form_QueryUnload(bool &cancel) override;
 
 private:
     void Form_Load();

@@ -398,10 +398,14 @@ void ConversionWindow::dropEvent(QDropEvent *event) {
     selectSource(Source::File);
 }
 
-void ConversionWindow::Form_QueryUnload() {
+void ConversionWindow::Form_QueryUnload(bool &cancel) {
     // A file conversion under way stops and writes nothing; the window does not wait for
-    // it, even where it is stuck in the system.
-    m_job->stop();
+    // it, even where it is stuck in the system. One that is already putting its output in
+    // place has written it: the window stays, to say so when it ends.
+    if (!m_job->stop()) {
+        cancel = true;
+        return;
+    }
     modCMDLG::RemoveDialogHook();
     m_objBase64.reset();
 }

@@ -64,7 +64,7 @@ protected:
     // The bytes behind the last successful text conversion's result, when it has any.
     virtual QByteArray resultBytes() { return QByteArray(); }
 
-    void Form_QueryUnload() override;
+    void Form_QueryUnload(bool &cancel) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;

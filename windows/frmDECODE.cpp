@@ -65,8 +65,8 @@ QString frmDECODE::chooseOutput(const QString &inputPath) {
 }
 
 kavrel::BackgroundJob::Work frmDECODE::fileWork(const QString &inputPath, const QString &outputPath) {
-    return [engine = sharedBase64(), inputPath, outputPath](const b64::FileProgress &progress) {
-        return engine->DecodeFile(inputPath, outputPath, true, progress);
+    return [engine = sharedBase64(), inputPath, outputPath](const BackgroundJob::Control &job) {
+        return engine->DecodeFile(inputPath, outputPath, true, job.progress, job.publish);
     };
 }
 

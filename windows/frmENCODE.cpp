@@ -59,8 +59,8 @@ QString frmENCODE::chooseOutput(const QString &inputPath) {
 }
 
 kavrel::BackgroundJob::Work frmENCODE::fileWork(const QString &inputPath, const QString &outputPath) {
-    return [engine = sharedBase64(), inputPath, outputPath](const b64::FileProgress &progress) {
-        return engine->EncodeFile(inputPath, outputPath, true, progress);
+    return [engine = sharedBase64(), inputPath, outputPath](const BackgroundJob::Control &job) {
+        return engine->EncodeFile(inputPath, outputPath, true, job.progress, job.publish);
     };
 }
 

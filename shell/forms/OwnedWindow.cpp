@@ -42,7 +42,12 @@ void OwnedWindow::closeEvent(QCloseEvent *event) {
         event->ignore();
         return;
     }
-    Form_QueryUnload();
+    bool cancel = false;
+    Form_QueryUnload(cancel);
+    if (cancel) {
+        event->ignore();
+        return;
+    }
     QDialog::closeEvent(event);
 }
 

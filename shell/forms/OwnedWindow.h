@@ -26,8 +26,9 @@ protected:
     OwnedWindow(QWidget *owner, ProgramWindow slot, const WindowDef &window,
                 std::span<const ControlDef> controls);
 
-    // What the window does when it is about to close, before it goes.
-    virtual void Form_QueryUnload() {}
+    // What the window does when it is about to close, before it goes; setting cancel keeps
+    // it open.
+    virtual void Form_QueryUnload(bool &cancel) { (void)cancel; }
 
     // The window manager's Alt+F4 leaves the window open; any other close unloads it.
     void closeEvent(QCloseEvent *event) override;

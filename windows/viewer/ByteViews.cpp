@@ -142,7 +142,9 @@ void ByteViews::sayWhatIsShown() {
 
 void ByteViews::saveBytes() {
     if (isSaving()) {
-        stopSaving();
+        if (!stopSaving()) {
+            return;  // too late: "Saved as" follows as soon as the file is in place
+        }
         say(QStringLiteral("Not saved: ") + QFileInfo(m_savePath).fileName(),
             QStringLiteral("The save was cancelled; the file is as it was."));
         return;
@@ -162,8 +164,8 @@ void ByteViews::saveBytes() {
     // The writer has its own engine: it may outlive this window, stopped but stuck in the
     // system, and it reports its failure there.
     m_saver = std::make_shared<clsBASE64>();
-    m_job->start([engine = m_saver, bytes = m_bytes, path](const b64::FileProgress &progress) {
-        return engine->SaveBytes(bytes, path, progress);
+    m_job->start([engine = m_saver, bytes = m_bytes, path](const BackgroundJob::Control &job) {
+        return engine->SaveBytes(bytes, path, job.progress, job.publish);
     });
     m_save->setCaption(QStringLiteral("&Cancel"));
     say(QStringLiteral("Saving... 0%"));
@@ -181,9 +183,12 @@ void ByteViews::saved(bool written) {
     say(why.isEmpty() ? QStringLiteral("Not saved: ") + name : why);
 }
 
-void ByteViews::stopSaving() {
-    m_job->stop();
+bool ByteViews::stopSaving() {
+    if (!m_job->stop()) {
+        return false;
+    }
     m_save->setCaption(m_saveCaption);
+    return true;
 }
 
 }  // namespace kavrel

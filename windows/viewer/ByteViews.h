@@ -38,8 +38,9 @@ public:
 
     // True while Save bytes writes.
     bool isSaving() const { return m_job->isRunning(); }
-    // Stops a save under way; the file stays as it was.
-    void stopSaving();
+    // Stops a save under way; the file stays as it was. False when the stop came too late:
+    // the file is being put in place, and the save's end says so.
+    bool stopSaving();
 
 private:
     void saveBytes();

@@ -169,8 +169,9 @@ bool frmVIEW::eventFilter(QObject *watched, QEvent *event) {
 }
 
 // A save under way stops and leaves the file as it was; the window does not wait for it.
-void frmVIEW::Form_QueryUnload() {
-    m_byteViews->stopSaving();
+// One that is already putting the file in place has written it: the window stays to say so.
+void frmVIEW::Form_QueryUnload(bool &cancel) {
+    cancel = !m_byteViews->stopSaving();
 }
 
 bool frmVIEW::isFilled() const {

@@ -31,7 +31,7 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void Form_QueryUnload() override;
+    void Form_QueryUnload(bool &cancel) override;
 
 private:
     void Form_Load();

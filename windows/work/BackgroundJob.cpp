@@ -1,14 +1,26 @@
 #include "BackgroundJob.h"
 
 #include <QPromise>
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <thread>
 
 namespace kavrel {
 
+// Shared by the window's thread and the work's, which may outlive the job.
+struct BackgroundJob::Shared {
+    enum State { Running, Stopped, Publishing };
+    std::atomic<int> state{Running};
+    std::atomic<std::uint64_t> bytesDone{0};
+    // The input's length plus one; 0 while none is known (a pipe).
+    std::atomic<std::uint64_t> lengthPlusOne{0};
+};
+
 BackgroundJob::BackgroundJob(QObject *parent) : QObject(parent) {
-    connect(&m_watcher, &QFutureWatcher<bool>::progressTextChanged, this,
-            &BackgroundJob::reportProgress);
     connect(&m_watcher, &QFutureWatcher<bool>::finished, this, &BackgroundJob::reportEnd);
+    m_progressTimer.setInterval(kProgressIntervalMs);
+    connect(&m_progressTimer, &QTimer::timeout, this, &BackgroundJob::reportProgress);
 }
 
 BackgroundJob::~BackgroundJob() {
@@ -19,24 +31,35 @@ void BackgroundJob::start(Work work) {
     if (m_running) {
         return;
     }
+    m_shared = std::make_shared<Shared>();
+    m_lastPercent = 0;
+    m_lastBytes = 0;
     QPromise<bool> promise;
-    // -1 stands for an input whose length nobody knows; the bytes done go as the text.
-    promise.setProgressRange(-1, 100);
     m_watcher.setFuture(promise.future());
     m_running = true;
-    // A thread of its own rather than one from a pool: a job stuck in the system must not
-    // hold back the program's end, and nothing waits for it.
-    std::thread([promise = std::move(promise), work = std::move(work)]() mutable {
+    m_progressTimer.start();
+    // A thread of its own rather than one from a pool: a job stuck in the system (writing
+    // to a full pipe) must not hold back the program's end, and nothing waits for it.
+    std::thread([promise = std::move(promise), work = std::move(work),
+                 shared = m_shared]() mutable {
         promise.start();
-        const b64::FileProgress observer = [&promise](std::uint64_t done,
-                                                      std::optional<std::uint64_t> length) {
-            const int percent = length && *length > 0 ? static_cast<int>(done * 100 / *length) : -1;
-            promise.setProgressValueAndText(percent, QString::number(done));
-            return !promise.isCanceled();
+        Control control;
+        // Progress goes through plain counters the window's thread looks at: a future's
+        // own progress drops every value that is not above the last one, which is every
+        // report of an input whose length nobody knows.
+        control.progress = [&shared](std::uint64_t done, std::optional<std::uint64_t> length) {
+            shared->bytesDone.store(done, std::memory_order_relaxed);
+            shared->lengthPlusOne.store(length ? *length + 1 : 0, std::memory_order_relaxed);
+            return shared->state.load() != Shared::Stopped;
+        };
+        // Once the work passes here, a stop can no longer keep the old output.
+        control.publish = [&shared]() {
+            int expected = Shared::Running;
+            return shared->state.compare_exchange_strong(expected, Shared::Publishing);
         };
         bool written = false;
         try {
-            written = work(observer);
+            written = work(control);
         } catch (...) {
             written = false;  // work that threw wrote nothing
         }
@@ -45,22 +68,39 @@ void BackgroundJob::start(Work work) {
     }).detach();
 }
 
-void BackgroundJob::stop() {
+bool BackgroundJob::stop() {
     if (!m_running) {
-        return;
+        return true;
+    }
+    int expected = Shared::Running;
+    if (!m_shared->state.compare_exchange_strong(expected, Shared::Stopped)) {
+        return false;  // being put in place: its end is reported as it comes
     }
     m_running = false;
+    m_progressTimer.stop();
     QFuture<bool> future = m_watcher.future();
     // The watcher lets go first, so that nothing the work still reports arrives here.
     m_watcher.setFuture(QFuture<bool>());
     future.cancel();
+    return true;
 }
 
 void BackgroundJob::reportProgress() {
     if (!m_running) {
         return;
     }
-    emit progress(m_watcher.progressValue(), m_watcher.progressText().toULongLong());
+    const std::uint64_t done = m_shared->bytesDone.load(std::memory_order_relaxed);
+    const std::uint64_t lengthPlusOne = m_shared->lengthPlusOne.load(std::memory_order_relaxed);
+    const std::uint64_t length = lengthPlusOne - 1;
+    const int percent = lengthPlusOne > 1
+                            ? static_cast<int>(std::min<std::uint64_t>(done, length) * 100 / length)
+                            : -1;
+    if (percent == m_lastPercent && (percent >= 0 || done == m_lastBytes)) {
+        return;
+    }
+    m_lastPercent = percent;
+    m_lastBytes = done;
+    emit progress(percent, done);
 }
 
 void BackgroundJob::reportEnd() {
@@ -68,6 +108,7 @@ void BackgroundJob::reportEnd() {
         return;
     }
     m_running = false;
+    m_progressTimer.stop();
     const QFuture<bool> future = m_watcher.future();
     emit finished(future.resultCount() > 0 && future.result());
 }
