@@ -29,6 +29,10 @@ public:
 
     XPCmdButton *button(const char *name) const;
 
+    // Ends the program as Exit does: every window closes, then the process ends. Also
+    // what the end of the user's session does.
+    void Form_Unload();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
@@ -39,7 +43,6 @@ private:
     void cmdHelp_Click();
     void cmdAbout_Click();
     void cmdUpdate_Click();
-    void Form_Unload();
 
     std::unique_ptr<clsSYSINF> m_sysInfo;
     bool m_unloading = false;

@@ -2,8 +2,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -11,9 +9,11 @@
 #include <vector>
 
 #include "AccessibilityBus.h"
+#include "FileEndpoints.h"
 #include "ProductInfo.h"
 #include "ProgramFont.h"
 #include "QuickEnd.h"
+#include "RunSettingsFolder.h"
 #include "SingleInstance.h"
 #include "StartAction.h"
 #include "frmMAIN.h"
@@ -103,16 +103,11 @@ int KavrelMain(int argc, char *argv[]) {
     QGuiApplication::setDesktopFileName(QStringLiteral("kavrel"));
     fonts.reset();
     registerProgramFont();
-    // The program keeps no settings, yet Qt's file dialog saves its last folder and history
-    // in the user's configuration ("QtProject.conf"): settings go to a folder of this run's
-    // own instead, gone when the program ends.
-    const QTemporaryDir settings;
-    if (settings.isValid()) {
-        for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat}) {
-            QSettings::setPath(format, QSettings::UserScope, settings.path());
-        }
-    }
+    const RunSettingsFolder settings;
+    // A file being converted when the program ends leaves no temporary file behind.
+    atQuickEnd(b64::removePendingTemporaryFile);
     frmMAIN main;
+    platform::endWithSession(&main, [&main] { main.Form_Unload(); });
     main.show();
     return QApplication::exec();
 }
