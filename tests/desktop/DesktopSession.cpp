@@ -10,6 +10,10 @@ namespace kavrel::desktop {
 namespace {
 
 constexpr int kPollMs = 50;
+// How long the X server and the window manager may take to start: each is waited for only
+// until it answers, and on a machine busy with the rest of the tests (two cores, Qt
+// building beside them) openbox now and then took more than 15 s.
+constexpr int kStartLimitMs = 60000;
 
 int number(const QByteArray &text, const char *label) {
     const QRegularExpression pattern(QString::fromLatin1(label) + QStringLiteral(":\\s*(-?\\d+)"));
@@ -91,7 +95,7 @@ bool DesktopSession::start(QString &why) {
     QElapsedTimer clock;
     clock.start();
     while (tool(QStringLiteral("xprop"), {QStringLiteral("-root")}).status != 0) {
-        if (clock.elapsed() > 10000) {
+        if (clock.elapsed() > kStartLimitMs) {
             why = QStringLiteral("Xvfb never answered on ") + display_;
             return false;
         }
@@ -106,7 +110,7 @@ bool DesktopSession::start(QString &why) {
     while (!tool(QStringLiteral("xprop"),
                  {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
                 .out.contains("window id")) {
-        if (clock.elapsed() > 15000) {
+        if (clock.elapsed() > kStartLimitMs) {
             why = QStringLiteral("openbox never took over the display %1 (openbox: %2; Xvfb: %3)")
                       .arg(display_, QString::fromLocal8Bit(manager_.readAllStandardError()),
                            QString::fromLocal8Bit(server_.readAllStandardError()));
