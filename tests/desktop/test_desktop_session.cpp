@@ -43,6 +43,7 @@ constexpr QPoint kUrlPaste{474, 56};
 constexpr QPoint kTextBox{248, 125};
 constexpr QPoint kConvert{110, 224};
 constexpr QPoint kView{362, 224};
+constexpr QPoint kCopy{224, 224};
 constexpr QPoint kTextPaste{474, 125};
 constexpr QPoint kUrlOption{45, 57};
 constexpr QPoint kTextOption{45, 87};
@@ -410,6 +411,56 @@ TEST_F(Desktop, AButtonHoldsNoPointerGrabWhileItsClickRuns) {
     user.waitForFinished();
     EXPECT_EQ(other.presses, 1) << "the other program never got its click";
     EXPECT_LT(clock.elapsed(), 1000) << "the other program got its click only after the paste";
+}
+
+// A middle-click in the Text box pastes the selection (PRIMARY) where it is released, into
+// the text Encode converts; with nothing selected anywhere it does nothing (it once
+// crashed the program there).
+TEST_F(Desktop, AMiddleClickPastesTheSelectionIntoTheTextEncodeConverts) {
+    struct Row {
+        const char *name;
+        QString selection;  // what this process offers as PRIMARY; none when empty
+        QString encoded;
+    };
+    const Row rows[] = {
+        {"nothing selected anywhere", QString(), QStringLiteral("YWJjZA==")},  // abcd
+        {"a selection of another program", QStringLiteral("XY"),
+         QStringLiteral("YWJjZFhZ")},  // abcdXY
+    };
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        App app(session->display());
+        const Window main = startMain(app);
+        ASSERT_FALSE(main.id.isEmpty());
+        const Window encode = open(main, kMainEncode, kEncode);
+        ASSERT_FALSE(encode.id.isEmpty());
+        click(encode, kTextBox);
+        tool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("abcd")});
+        if (row.selection.isEmpty()) {
+            clipboard->clear(QClipboard::Selection);
+        } else {
+            clipboard->setText(row.selection, QClipboard::Selection);
+            ASSERT_TRUE(clipboard->ownsSelection());
+        }
+        ASSERT_TRUE(programCaughtUp(encode));
+        XEvents events;
+        // Below the one line of text: the paste goes at its end.
+        tool(QStringLiteral("xdotool"),
+             {QStringLiteral("mousemove"), QString::number(encode.inner.x() + kTextBox.x()),
+              QString::number(encode.inner.y() + kTextBox.y()), QStringLiteral("sleep"),
+              QStringLiteral("0.1"), QStringLiteral("click"), QStringLiteral("2")});
+        if (!row.selection.isEmpty()) {
+            ASSERT_TRUE(QTest::qWaitFor([&events] { return events.selectionRequests > 0; }, 10000))
+                << "the program never asked for the selection";
+        }
+        ASSERT_TRUE(programCaughtUp(encode)) << "the program is gone";
+        clipboard->setText(QStringLiteral("not yet copied"));
+        click(encode, kConvert);
+        click(encode, kCopy);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return clipboard->text() == row.encoded; }, 10000))
+            << "the clipboard holds " << clipboard->text().left(80).toStdString();
+    }
 }
 
 // The button under the mouse keeps its hover look, bold caption included, while the focus

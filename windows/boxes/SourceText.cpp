@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -340,6 +341,22 @@ void SourceText::edit(BoxEdit what) {
     }
 }
 
+void SourceText::pasteSelectionAt(QPoint at) {
+    const QClipboard *clipboard = QGuiApplication::clipboard();
+    if (!clipboard->supportsSelection() || m_held) {
+        return;
+    }
+    const QString selected = clipboard->text(QClipboard::Selection);
+    if (selected.isEmpty()) {
+        return;  // nothing selected anywhere: nothing to paste
+    }
+    const qsizetype position = m_multi != nullptr ? m_multi->cursorForPosition(at).position()
+                                                  : m_line->cursorPositionAt(at);
+    const qsizetype offset = offsetOf(position, false);
+    insertAt(offset, offset, selected);
+    m_box->setFocus(Qt::MouseFocusReason);
+}
+
 void SourceText::showMenu(QPoint globalPos) {
     const auto [start, end] = selection();
     const bool selected = start != end;
@@ -410,6 +427,21 @@ bool SourceText::eventFilter(QObject *watched, QEvent *event) {
         case QEvent::ContextMenu:
             showMenu(static_cast<QContextMenuEvent *>(event)->globalPos());
             return true;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick: {
+            // The middle button pastes the selection (X11's PRIMARY) where it is released,
+            // through the kept text like any paste: the box's own would change only what
+            // it shows, and crashed where nothing was selected anywhere.
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            if (mouse->button() != Qt::MiddleButton) {
+                break;
+            }
+            if (event->type() == QEvent::MouseButtonRelease) {
+                pasteSelectionAt(mouse->position().toPoint());
+            }
+            return true;
+        }
         case QEvent::Drop: {
             // A dropped text goes in exactly, as a paste at the drop's place would.
             auto *drop = static_cast<QDropEvent *>(event);

@@ -53,6 +53,7 @@ private:
     void lineChanged(const QString &text);
     void checkFits();
     void showMenu(QPoint globalPos);
+    void pasteSelectionAt(QPoint at);
 
     // The box's selection in its own positions; start == end: the cursor.
     std::pair<qsizetype, qsizetype> selection() const;
