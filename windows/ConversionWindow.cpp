@@ -67,6 +67,8 @@ ConversionWindow::ConversionWindow(QWidget *owner, const ConversionDef &def)
     m_textBox = forms::control<QPlainTextEdit>(this, QLatin1String(def.textBox));
     m_textText = new SourceText(m_textBox);
     m_urlText = new SourceText(m_urlBox);
+    m_textText->setOnArrival([this] { selectSource(Source::Text); });
+    m_urlText->setOnArrival([this] { selectSource(Source::Url); });
     m_job = new BackgroundJob(this);
     connect(m_job, &BackgroundJob::progress, this, &ConversionWindow::showFileProgress);
     connect(m_job, &BackgroundJob::finished, this, &ConversionWindow::fileConverted);
@@ -178,8 +180,11 @@ void ConversionWindow::paste(Source box) {
         return;
     }
     const QString text = clipboard->text();
-    if (!acceptsPaste(box, text)) {
-        setBoxText(box, QString());
+    // A refused text leaves the box as it was: what the user had there is not lost to a
+    // wrong clipboard.
+    if (const QString why = refusedPaste(box, text); !why.isEmpty()) {
+        Beep();
+        setStatus(m_status->text(), why);
         return;
     }
     setBoxText(box, text);
@@ -299,8 +304,9 @@ void ConversionWindow::cmdCopy_Click() {
     QClipboard *clipboard = QGuiApplication::clipboard();
     clipboard->clear();
     clipboard->setText(stResult);
-    // A result is copied once.
+    // A result is copied once; then neither Copy nor View has anything left to do.
     clearResult();
+    setResultButtons(false);
 }
 
 void ConversionWindow::cmdView_Click() {

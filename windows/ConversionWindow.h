@@ -54,8 +54,9 @@ protected:
     virtual BackgroundJob::Work fileWork(const QString &inputPath, const QString &outputPath) = 0;
     // The text sources' conversion; ok tells whether it succeeded.
     virtual QString convertText(const QString &text, bool &ok) = 0;
-    // Whether a clipboard text is pasted into the Url or the Text box.
-    virtual bool acceptsPaste(Source box, const QString &text) = 0;
+    // Why a clipboard text is not pasted into the Url or the Text box, for the status
+    // line's note; empty when it is.
+    virtual QString refusedPaste(Source box, const QString &text) = 0;
     // The shortest kept result that Copy puts on the clipboard.
     virtual qsizetype shortestCopy() const = 0;
     // What the last conversion has to say beyond the status line (why it failed, what it

@@ -64,7 +64,8 @@ QString frmDECODE::chooseOutput(const QString &inputPath) {
         modPATH::GetFileName(inputPath), decodedOutputPath));
 }
 
-kavrel::BackgroundJob::Work frmDECODE::fileWork(const QString &inputPath, const QString &outputPath) {
+kavrel::BackgroundJob::Work frmDECODE::fileWork(const QString &inputPath,
+                                                const QString &outputPath) {
     return [engine = sharedBase64(), inputPath, outputPath](const BackgroundJob::Control &job) {
         return engine->DecodeFile(inputPath, outputPath, true, job.progress, job.publish);
     };
@@ -77,8 +78,10 @@ QString frmDECODE::convertText(const QString &text, bool &ok) {
 }
 
 // Only what the engine calls Base64 is pasted, into either box.
-bool frmDECODE::acceptsPaste(Source, const QString &text) {
-    return objBase64().IsBase64(text);
+QString frmDECODE::refusedPaste(Source, const QString &text) {
+    return objBase64().IsBase64(text)
+               ? QString()
+               : QStringLiteral("Not pasted: the clipboard's text is not Base64.");
 }
 
 qsizetype frmDECODE::shortestCopy() const {

@@ -16,9 +16,10 @@ public:
 protected:
     QString browseForInput() override;
     QString chooseOutput(const QString &inputPath) override;
-    kavrel::BackgroundJob::Work fileWork(const QString &inputPath, const QString &outputPath) override;
+    kavrel::BackgroundJob::Work fileWork(const QString &inputPath,
+                                         const QString &outputPath) override;
     QString convertText(const QString &text, bool &ok) override;
-    bool acceptsPaste(kavrel::Source box, const QString &text) override;
+    QString refusedPaste(kavrel::Source box, const QString &text) override;
     qsizetype shortestCopy() const override;
     QString conversionNote() override;
     QByteArray resultBytes() override;

@@ -58,7 +58,8 @@ QString frmENCODE::chooseOutput(const QString &inputPath) {
                                     QStringLiteral(".b64"), encodedFileName(inputPath));
 }
 
-kavrel::BackgroundJob::Work frmENCODE::fileWork(const QString &inputPath, const QString &outputPath) {
+kavrel::BackgroundJob::Work frmENCODE::fileWork(const QString &inputPath,
+                                                const QString &outputPath) {
     return [engine = sharedBase64(), inputPath, outputPath](const BackgroundJob::Control &job) {
         return engine->EncodeFile(inputPath, outputPath, true, job.progress, job.publish);
     };
@@ -71,11 +72,17 @@ QString frmENCODE::convertText(const QString &text, bool &ok) {
 }
 
 // An address is anything that mentions "http"; a text needs four characters.
-bool frmENCODE::acceptsPaste(Source box, const QString &text) {
+QString frmENCODE::refusedPaste(Source box, const QString &text) {
     if (box == Source::Url) {
-        return text.contains(QLatin1String("http"), Qt::CaseInsensitive);
+        return text.contains(QLatin1String("http"), Qt::CaseInsensitive)
+                   ? QString()
+                   : QStringLiteral(
+                         "Not pasted: the clipboard's text is no web address "
+                         "(it does not mention \"http\").");
     }
-    return text.size() >= kShortestPastedText;
+    return text.size() >= kShortestPastedText
+               ? QString()
+               : QStringLiteral("Not pasted: the clipboard holds fewer than four characters.");
 }
 
 qsizetype frmENCODE::shortestCopy() const {

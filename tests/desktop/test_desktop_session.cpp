@@ -44,6 +44,10 @@ constexpr QPoint kTextBox{248, 125};
 constexpr QPoint kConvert{110, 224};
 constexpr QPoint kView{362, 224};
 constexpr QPoint kCopy{224, 224};
+// The Text box's first line of text, and places on it: its first word, and past its end.
+constexpr int kTextLine = 86;
+constexpr int kFirstWordX = 72;
+constexpr int kAfterTextX = 200;
 constexpr QPoint kTextPaste{474, 125};
 constexpr QPoint kUrlOption{45, 57};
 constexpr QPoint kTextOption{45, 87};
@@ -461,6 +465,70 @@ TEST_F(Desktop, AMiddleClickPastesTheSelectionIntoTheTextEncodeConverts) {
         EXPECT_TRUE(QTest::qWaitFor([&] { return clipboard->text() == row.encoded; }, 10000))
             << "the clipboard holds " << clipboard->text().left(80).toStdString();
     }
+}
+
+// Ctrl+Y redoes as Ctrl+Shift+Z does, also where the desktop's own keys know only one of
+// them (an X11 session without a desktop environment knows Ctrl+Shift+Z).
+TEST_F(Desktop, BothRedoKeysRedoInTheTextBox) {
+    for (const QString &redo : {QStringLiteral("ctrl+y"), QStringLiteral("ctrl+shift+z")}) {
+        SCOPED_TRACE(redo.toStdString());
+        App app(session->display());
+        const Window main = startMain(app);
+        ASSERT_FALSE(main.id.isEmpty());
+        const Window encode = open(main, kMainEncode, kEncode);
+        ASSERT_FALSE(encode.id.isEmpty());
+        click(encode, kTextBox);
+        tool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("abcd")});
+        keys(encode, {QStringLiteral("ctrl+z"), redo});
+        ASSERT_TRUE(programCaughtUp(encode));
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        clipboard->setText(QStringLiteral("not yet copied"));
+        click(encode, kConvert);
+        click(encode, kCopy);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return clipboard->text() == "YWJjZA=="; }, 10000))
+            << "the clipboard holds " << clipboard->text().left(80).toStdString();
+    }
+}
+
+// A word selected in the Text box and dragged further along moves there, as in any text
+// box, and Encode converts the text as it now stands.
+TEST_F(Desktop, AWordDraggedWithinTheTextBoxMoves) {
+    App app(session->display());
+    const Window main = startMain(app);
+    ASSERT_FALSE(main.id.isEmpty());
+    const Window encode = open(main, kMainEncode, kEncode);
+    ASSERT_FALSE(encode.id.isEmpty());
+    click(encode, kTextBox);
+    tool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("abcd efgh")});
+    ASSERT_TRUE(programCaughtUp(encode));
+    const auto at = [&encode](int x) {
+        return QStringList{QStringLiteral("mousemove"), QString::number(encode.inner.x() + x),
+                           QString::number(encode.inner.y() + kTextLine)};
+    };
+    // A double-click on the first word selects it; then it is dragged past the second.
+    tool(QStringLiteral("xdotool"),
+         at(kFirstWordX) + QStringList{QStringLiteral("sleep"), QStringLiteral("0.1"),
+                                       QStringLiteral("click"), QStringLiteral("--repeat"),
+                                       QStringLiteral("2"), QStringLiteral("--delay"),
+                                       QStringLiteral("80"), QStringLiteral("1")});
+    ASSERT_TRUE(programCaughtUp(encode));
+    QStringList drag =
+        at(kFirstWordX) + QStringList{QStringLiteral("mousedown"), QStringLiteral("1")};
+    for (int x = kFirstWordX + 10; x <= kAfterTextX; x += 10) {
+        drag += QStringList{QStringLiteral("sleep"), QStringLiteral("0.05")} + at(x);
+    }
+    drag += QStringList{QStringLiteral("sleep"), QStringLiteral("0.2"), QStringLiteral("mouseup"),
+                        QStringLiteral("1")};
+    tool(QStringLiteral("xdotool"), drag);
+    ASSERT_TRUE(programCaughtUp(encode));
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    clipboard->setText(QStringLiteral("not yet copied"));
+    click(encode, kConvert);
+    click(encode, kCopy);
+    // " efghabcd"
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return clipboard->text() == QStringLiteral("IGVmZ2hhYmNk"); }, 10000))
+        << "the clipboard holds " << clipboard->text().left(80).toStdString();
 }
 
 // The button under the mouse keeps its hover look, bold caption included, while the focus

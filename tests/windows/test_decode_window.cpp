@@ -97,23 +97,26 @@ TEST_F(DecodeWindow, EitherPasteTakesOnlyWhatTheEngineCallsBase64) {
             textBox()->setPlainText("before");
             click(fileBox());
             click(button(pasteButton));
-            EXPECT_EQ(window->boxText(box), c.pasted ? c.clipboard : "") << pasteButton;
+            EXPECT_EQ(window->boxText(box), c.pasted ? c.clipboard : "before") << pasteButton;
             EXPECT_EQ(boxWidget->hasFocus(), c.pasted) << c.clipboard.toStdString();
             EXPECT_EQ(selected(), c.pasted ? static_cast<int>(box) : 0);
         }
     }
 }
 
-// A refused paste empties its box and nothing else: the status line and the kept result
-// stay, and the source stays chosen.
-TEST_F(DecodeWindow, ARefusedPasteLeavesStatusAndResult) {
+// A refused paste changes nothing but the status line's note, which says why, and beeps:
+// the box keeps its text, the kept result and the chosen source stay.
+TEST_F(DecodeWindow, ARefusedPasteLeavesBoxStatusAndResult) {
     typeText("QUJD");
     click(button("cmdDecode"));
     ASSERT_EQ(status(), "TEXT successfully Decoded!");
     QGuiApplication::clipboard()->setText("not base64!");
+    const int beepsBefore = beep.beeps;
     click(button("cmdTextPaste"));
     click(button("cmdUrlPaste"));
-    EXPECT_TRUE(window->boxText(Source::Text).isEmpty());
+    EXPECT_EQ(beep.beeps - beepsBefore, 2);
+    EXPECT_EQ(window->boxText(Source::Text), "QUJD");
+    EXPECT_EQ(statusNote(), "Not pasted: the clipboard's text is not Base64.");
     EXPECT_EQ(status(), "TEXT successfully Decoded!");
     EXPECT_EQ(stResult, "ABC");
     EXPECT_EQ(selected(), 2);
@@ -155,7 +158,8 @@ TEST_F(DecodeWindow, PastedLinesDecodeFromTheUrlBox) {
     EXPECT_EQ(stResult, QString(100, u'x'));
 }
 
-TEST_F(DecodeWindow, OneCharacterIsCopiedOnceThenViewBeeps) {
+// A result of one character is copied too, once; then Copy and View are off.
+TEST_F(DecodeWindow, OneCharacterIsCopiedOnceThenCopyAndViewAreOff) {
     typeText("QQ==");
     click(button("cmdDecode"));
     EXPECT_EQ(status(), "TEXT successfully Decoded!");
@@ -165,8 +169,8 @@ TEST_F(DecodeWindow, OneCharacterIsCopiedOnceThenViewBeeps) {
     QGuiApplication::clipboard()->setText("other");
     click(button("cmdCopy"));
     EXPECT_EQ(clipboardText(), "other");
-    click(button("cmdView"));
-    EXPECT_EQ(beep.beeps, 1);
+    EXPECT_FALSE(button("cmdCopy")->isButtonEnabled());
+    EXPECT_FALSE(button("cmdView")->isButtonEnabled());
 }
 
 struct FailureCase {

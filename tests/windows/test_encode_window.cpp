@@ -137,8 +137,9 @@ TEST_F(EncodeWindow, TabKeyWalksTheTabOrder) {
     EXPECT_TRUE(urlBox()->text().isEmpty());
 }
 
-// The whole way of a text: typed, encoded, copied once, then nothing left to view.
-TEST_F(EncodeWindow, TextIsEncodedCopiedOnceAndThenViewBeeps) {
+// The whole way of a text: typed, encoded, copied once; then Copy and View, which have
+// nothing left to do, are no longer offered.
+TEST_F(EncodeWindow, TextIsEncodedCopiedOnceAndThenCopyAndViewAreOff) {
     typeText("abcd");
     EXPECT_EQ(selected(), 2) << "clicking into the Text box chose it";
     click(button("cmdEncode"));
@@ -152,11 +153,14 @@ TEST_F(EncodeWindow, TextIsEncodedCopiedOnceAndThenViewBeeps) {
     putOnClipboard("something else");
     click(button("cmdCopy"));
     EXPECT_EQ(clipboardText(), "something else") << "a result is copied once";
+    EXPECT_FALSE(button("cmdCopy")->isButtonEnabled());
+    EXPECT_FALSE(button("cmdView")->isButtonEnabled());
+    click(button("cmdView"));
+    EXPECT_EQ(QApplication::activeModalWidget(), window.get()) << "no viewer opened";
+    // A new result offers both again.
+    click(button("cmdEncode"));
     EXPECT_TRUE(button("cmdCopy")->isButtonEnabled());
     EXPECT_TRUE(button("cmdView")->isButtonEnabled());
-    click(button("cmdView"));
-    EXPECT_EQ(beep.beeps, 1);
-    EXPECT_EQ(QApplication::activeModalWidget(), window.get()) << "no viewer opened";
 }
 
 struct LengthCase {
@@ -254,10 +258,17 @@ TEST_F(EncodeWindow, UrlPasteTakesTextThatMentionsHttp) {
         putOnClipboard(QString::fromUtf8(c.clipboard));
         urlBox()->setText("before");
         click(option(0));
+        const int beepsBefore = beep.beeps;
         click(button("cmdUrlPaste"));
-        EXPECT_EQ(urlBox()->text(), c.pasted ? c.clipboard : "") << c.clipboard;
+        // A refused text leaves the box as it was, with a beep and the reason.
+        EXPECT_EQ(urlBox()->text(), c.pasted ? c.clipboard : "before") << c.clipboard;
         EXPECT_EQ(urlBox()->hasFocus(), c.pasted) << c.clipboard;
         EXPECT_EQ(selected(), c.pasted ? 1 : 0) << c.clipboard;
+        EXPECT_EQ(beep.beeps - beepsBefore, c.pasted ? 0 : 1) << c.clipboard;
+        EXPECT_EQ(statusNote(), c.pasted ? ""
+                                         : "Not pasted: the clipboard's text is no web address "
+                                           "(it does not mention \"http\").")
+            << c.clipboard;
     }
 }
 
@@ -277,10 +288,13 @@ TEST_F(EncodeWindow, TextPasteTakesFourCharactersOrMore) {
         putOnClipboard(QString::fromUtf8(c.clipboard));
         textBox()->setPlainText("before");
         click(button("cmdTextPaste"));
-        EXPECT_EQ(window->boxText(Source::Text), c.pasted ? c.clipboard : "") << c.clipboard;
+        EXPECT_EQ(window->boxText(Source::Text), c.pasted ? c.clipboard : "before") << c.clipboard;
         EXPECT_EQ(textBox()->hasFocus(), c.pasted) << c.clipboard;
         EXPECT_EQ(selected(), c.pasted ? 2 : 1) << c.clipboard;
         EXPECT_EQ(status(), c.pasted ? kWaiting : "URL successfully Encoded!") << c.clipboard;
+        EXPECT_EQ(statusNote(),
+                  c.pasted ? "" : "Not pasted: the clipboard holds fewer than four characters.")
+            << c.clipboard;
         EXPECT_EQ(stResult.isEmpty(), c.pasted) << c.clipboard;
     }
 }
@@ -368,6 +382,52 @@ TEST_F(EncodeWindow, EscapeLeavesTheWindowOpenCloseCloses) {
     EXPECT_TRUE(window->isVisible());
     click(button("cmdClose"));
     EXPECT_FALSE(window->isVisible());
+}
+
+// A text dropped onto a box goes in there and chooses the box's source, as a click or a
+// paste does.
+TEST_F(EncodeWindow, ATextDroppedOnABoxChoosesItsSource) {
+    struct Row {
+        Source box;
+        Source chosenBefore;
+    };
+    for (const Row &row : {Row{Source::Text, Source::Url}, Row{Source::Url, Source::Text}}) {
+        click(row.chosenBefore == Source::Url ? static_cast<QWidget *>(urlBox()) : textBox());
+        ASSERT_EQ(selected(), static_cast<int>(row.chosenBefore));
+        QMimeData mime;
+        mime.setText("dropped http");
+        QWidget *target =
+            row.box == Source::Text ? textBox()->viewport() : static_cast<QWidget *>(urlBox());
+        const QPoint at = target->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, {});
+        QApplication::sendEvent(target, &enter);
+        QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, {});
+        QApplication::sendEvent(target, &drop);
+        EXPECT_TRUE(window->boxText(row.box).contains("dropped http"));
+        EXPECT_EQ(selected(), static_cast<int>(row.box));
+    }
+}
+
+// Both redo keys redo in both boxes, whichever the platform's own is.
+TEST_F(EncodeWindow, CtrlYAndCtrlShiftZRedo) {
+    const QKeyCombination redoKeys[] = {
+        QKeyCombination(Qt::ControlModifier, Qt::Key_Y),
+        QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z)};
+    int round = 0;
+    for (const QKeyCombination redo : redoKeys) {
+        for (QWidget *box : {static_cast<QWidget *>(urlBox()), static_cast<QWidget *>(textBox())}) {
+            SCOPED_TRACE(QKeySequence(redo).toString().toStdString() + " in " +
+                         box->objectName().toStdString());
+            const Source source = box == urlBox() ? Source::Url : Source::Text;
+            click(box);
+            QTest::keyClicks(box, QStringLiteral(" round %1").arg(++round));
+            const QString typed = window->boxText(source);
+            QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+            ASSERT_NE(window->boxText(source), typed) << "nothing was undone";
+            QTest::keyClick(box, redo.key(), redo.keyboardModifiers());
+            EXPECT_EQ(window->boxText(source), typed);
+        }
+    }
 }
 
 TEST_F(EncodeWindow, AltF4IsSwallowedButNotWithShiftOrCtrl) {

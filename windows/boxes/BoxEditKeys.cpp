@@ -28,6 +28,13 @@ BoxEdit boxEditOf(const QKeyEvent *key) {
     if (key->key() == Qt::Key_Delete && (key->modifiers() & ~Qt::KeypadModifier) == 0) {
         return BoxEdit::Delete;
     }
+    // Both redo keys, whichever the platform's own are: Ctrl+Y of Windows, Ctrl+Shift+Z of
+    // the other desktops.
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+    if ((key->key() == Qt::Key_Y && modifiers == Qt::ControlModifier) ||
+        (key->key() == Qt::Key_Z && modifiers == (Qt::ControlModifier | Qt::ShiftModifier))) {
+        return BoxEdit::Redo;
+    }
     return BoxEdit::None;
 }
 

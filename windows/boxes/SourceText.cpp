@@ -341,6 +341,45 @@ void SourceText::edit(BoxEdit what) {
     }
 }
 
+// A dropped text goes in exactly, as a paste at the drop's place would. Dragged within
+// the box, the selection moves there, as in any text box.
+void SourceText::dropText(QDropEvent *drop) {
+    const QPoint at = drop->position().toPoint();
+    const qsizetype position = m_multi != nullptr ? m_multi->cursorForPosition(at).position()
+                                                  : m_line->cursorPositionAt(at);
+    qsizetype offset = offsetOf(position, false);
+    const QString text = drop->mimeData()->text();
+    const bool ownDrag =
+        drop->source() == m_box || (m_multi != nullptr && drop->source() == m_multi->viewport());
+    const auto [start, end] = selection();
+    const qsizetype from = offsetOf(start, false);
+    const qsizetype to = offsetOf(end, true);
+    if (ownDrag && drop->proposedAction() == Qt::MoveAction && from != to &&
+        m_text.mid(from, to - from) == text) {
+        if (offset >= from && offset <= to) {
+            // Dropped onto itself: nothing moves.
+            drop->setDropAction(Qt::CopyAction);
+            drop->accept();
+            return;
+        }
+        // Taken out, then put in: two edits of the box's own, which its undo takes back.
+        insertAt(from, to, QString());
+        if (offset > to) {
+            offset -= to - from;
+        }
+        insertAt(offset, offset, text);
+    } else {
+        insertAt(offset, offset, text);
+    }
+    // The drag's source is told it was copied: what moved was moved here.
+    drop->setDropAction(Qt::CopyAction);
+    drop->accept();
+    m_box->setFocus(Qt::MouseFocusReason);
+    if (m_arrived) {
+        m_arrived();
+    }
+}
+
 void SourceText::pasteSelectionAt(QPoint at) {
     const QClipboard *clipboard = QGuiApplication::clipboard();
     if (!clipboard->supportsSelection() || m_held) {
@@ -355,6 +394,9 @@ void SourceText::pasteSelectionAt(QPoint at) {
     const qsizetype offset = offsetOf(position, false);
     insertAt(offset, offset, selected);
     m_box->setFocus(Qt::MouseFocusReason);
+    if (m_arrived) {
+        m_arrived();
+    }
 }
 
 void SourceText::showMenu(QPoint globalPos) {
@@ -443,21 +485,12 @@ bool SourceText::eventFilter(QObject *watched, QEvent *event) {
             return true;
         }
         case QEvent::Drop: {
-            // A dropped text goes in exactly, as a paste at the drop's place would.
             auto *drop = static_cast<QDropEvent *>(event);
             const QMimeData *mime = drop->mimeData();
             if (mime == nullptr || !mime->hasText() || mime->hasUrls() || m_held) {
                 break;
             }
-            const QPoint at = drop->position().toPoint();
-            const qsizetype position = m_multi != nullptr
-                                           ? m_multi->cursorForPosition(at).position()
-                                           : m_line->cursorPositionAt(at);
-            const qsizetype offset = offsetOf(position, false);
-            insertAt(offset, offset, mime->text());
-            drop->setDropAction(Qt::CopyAction);
-            drop->accept();
-            m_box->setFocus(Qt::MouseFocusReason);
+            dropText(drop);
             return true;
         }
         default:

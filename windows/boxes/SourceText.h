@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QString>
+#include <functional>
 #include <vector>
 
 #include "BoxEditKeys.h"
@@ -17,6 +18,7 @@
 
 class QLineEdit;
 class QPlainTextEdit;
+class QDropEvent;
 
 namespace kavrel {
 
@@ -35,6 +37,11 @@ public:
 
     // Runs one of the box's edits as its keys and menu do.
     void edit(BoxEdit what);
+
+    // Called when text comes into the box without its focus having come first (a drop, a
+    // middle-click into a window that was not active): the window then chooses the box's
+    // source, as a click or a paste does.
+    void setOnArrival(std::function<void()> arrived) { m_arrived = std::move(arrived); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -64,6 +71,9 @@ private:
     bool boxCanUndo() const;
     bool boxCanRedo() const;
 
+    void dropText(QDropEvent *drop);
+
+    std::function<void()> m_arrived;
     QWidget *m_box;
     QLineEdit *m_line = nullptr;
     QPlainTextEdit *m_multi = nullptr;
