@@ -79,14 +79,33 @@ TEST(TextPieces, LongLinesAreBrokenWhereABoxCountsTheBreaks) {
     }
 }
 
-TEST(TextPieces, CopyingTakesTheAddedBreaksOut) {
-    // The box's text of "ab\r\ncdefg\r\nhij" broken after "cde": CR LF comes back as LF.
-    const QString box = "ab\ncde\nfg\nhij";
+// Copying maps the box's positions back into the result: the added breaks are left out
+// and every line break of the result comes back as it was (CR LF, lone CR, LF).
+TEST(TextPieces, CopyingTakesTheResultsOwnCharacters) {
+    // "ab\r\ncdefg\rhij\nk" in a box that broke it after "cde": a b | c d e + f g | h i j | k
+    const QString text = "ab\r\ncdefg\rhij\nk";
     const std::vector<qsizetype> added{6};
-    EXPECT_EQ(kavrel::withoutAddedBreaks(box, 0, added), "ab\ncdefg\nhij");
-    EXPECT_EQ(kavrel::withoutAddedBreaks(box.mid(4, 5), 4, added), "defg") << "across it";
-    EXPECT_EQ(kavrel::withoutAddedBreaks(box.mid(7, 2), 7, added), "fg") << "after it";
-    EXPECT_EQ(kavrel::withoutAddedBreaks(box.mid(6, 1), 6, added), "") << "only it";
+    const auto copied = [&](qsizetype from, qsizetype to) {
+        const qsizetype start = kavrel::resultOffset(text, from, added);
+        return text.mid(start, kavrel::resultOffset(text, to, added) - start);
+    };
+    struct Case {
+        qsizetype from;
+        qsizetype to;
+        const char *copied;
+        const char *why;
+    };
+    const Case cases[] = {
+        {0, 15, "ab\r\ncdefg\rhij\nk", "all: CR LF, lone CR and LF as they were"},
+        {4, 9, "defg", "across the added break"},
+        {7, 9, "fg", "after it"},
+        {6, 7, "", "only it"},
+        {1, 4, "b\r\nc", "a CR LF whole"},
+        {9, 11, "\rh", "a lone CR"},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(copied(c.from, c.to), QString::fromUtf8(c.copied)) << c.why;
+    }
 }
 
 }  // namespace

@@ -185,8 +185,10 @@ TEST_F(ViewWindow, ALongLineIsShownBrokenAndCopiedWhole) {
     }
     QTest::keyClick(box(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(box(), Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), "ab\n" + longLine + "\nend")
-        << "line breaks as the box gives them, none added";
+    // Compared whole, not printed: 40,000 characters.
+    EXPECT_TRUE(QGuiApplication::clipboard()->text() == stResult)
+        << "the result's own line breaks, none added; copied "
+        << QGuiApplication::clipboard()->text().size() << " characters";
 
     // A part across an added break, by the context menu's Copy.
     QTextCursor part(box()->document());
@@ -199,6 +201,30 @@ TEST_F(ViewWindow, ALongLineIsShownBrokenAndCopiedWhole) {
                            box()->viewport()->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(box()->viewport(), &menu);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QString(10, u'y'));
+}
+
+// A decoded Windows text, copied from the viewer, keeps its CR LF (and a lone CR or LF)
+// exactly, at any size.
+TEST_F(ViewWindow, CopyingKeepsTheResultsLineBreaks) {
+    viewer.reset();
+    stResult = "first\r\nsecond\rthird\nfourth\r\n";
+    viewer = std::make_unique<frmVIEW>(&owner);
+    ASSERT_TRUE(kavrel::test::showActive(viewer.get()));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return viewer->isFilled(); }, 10000));
+    QTest::keyClick(box(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), stResult);
+    // "second" and the lone CR after it, through the context menu.
+    QTextCursor part(box()->document());
+    part.setPosition(6);
+    part.setPosition(13, QTextCursor::KeepAnchor);
+    box()->setTextCursor(part);
+    QGuiApplication::clipboard()->clear();
+    answerMenu(kavrel::BoxEdit::Copy);
+    QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(5, 5),
+                           box()->viewport()->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(box()->viewport(), &menu);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "second\r");
 }
 
 TEST_F(ViewWindow, EscapeWithAnyModifiersCloses) {

@@ -60,22 +60,10 @@ BrokenLines breakLongLines(const QString &text, qsizetype longestLine) {
     return broken;
 }
 
-QString withoutAddedBreaks(const QString &selected, qsizetype from,
-                           const std::vector<qsizetype> &added) {
-    QString kept;
-    kept.reserve(selected.size());
-    auto next = std::lower_bound(added.begin(), added.end(), from);
-    qsizetype at = 0;
-    while (at < selected.size()) {
-        const qsizetype stop =
-            next == added.end() ? selected.size() : std::min(selected.size(), *next - from);
-        kept += QStringView(selected).mid(at, stop - at);
-        at = stop + 1;  // over the added LF
-        if (next != added.end()) {
-            ++next;
-        }
-    }
-    return kept;
+qsizetype resultOffset(const QString &text, qsizetype position,
+                       const std::vector<qsizetype> &added) {
+    const auto before = std::lower_bound(added.begin(), added.end(), position) - added.begin();
+    return textOffset(text, position - before, BoxLines::Many);
 }
 
 }  // namespace kavrel

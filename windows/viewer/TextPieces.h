@@ -25,9 +25,9 @@ struct BrokenLines {
 };
 BrokenLines breakLongLines(const QString &text, qsizetype longestLine = kLongestBoxLine);
 
-// A selection's text as the box gives it (line breaks as LF), starting at box position
-// `from`, without the LFs breakLongLines added.
-QString withoutAddedBreaks(const QString &selected, qsizetype from,
-                           const std::vector<qsizetype> &added);
+// Where in `text` a position of the box that shows it broken (breakLongLines) falls: the
+// LFs it added take a position of their own there, and each line break of the text one.
+qsizetype resultOffset(const QString &text, qsizetype position,
+                       const std::vector<qsizetype> &added);
 
 }  // namespace kavrel

@@ -141,29 +141,30 @@ void frmVIEW::copySelection() const {
         QGuiApplication::clipboard()->setText(m_text.mid(from, to - from));
         return;
     }
-    QString selected = cursor.selectedText();
-    selected.replace(QChar::ParagraphSeparator, u'\n');
-    QGuiApplication::clipboard()->setText(
-        withoutAddedBreaks(selected, cursor.selectionStart(), m_addedBreaks));
+    // The result's own characters between the ends: its line breaks as they are (CR LF,
+    // lone CR or LF, where the box shows each as one break), the breaks the box added
+    // left out.
+    const qsizetype from = resultOffset(m_text, cursor.selectionStart(), m_addedBreaks);
+    const qsizetype to = resultOffset(m_text, cursor.selectionEnd(), m_addedBreaks);
+    QGuiApplication::clipboard()->setText(m_text.mid(from, to - from));
 }
 
 bool frmVIEW::eventFilter(QObject *watched, QEvent *event) {
-    if (!m_addedBreaks.empty() || !m_preview.shown.isEmpty()) {
-        if (event->type() == QEvent::KeyPress &&
-            boxEditOf(static_cast<QKeyEvent *>(event)) == BoxEdit::Copy) {
-            copySelection();
-            return true;
-        }
-        if (event->type() == QEvent::ContextMenu) {
-            const auto *menuEvent = static_cast<QContextMenuEvent *>(event);
-            execBoxMenu(m_view->createStandardContextMenu(menuEvent->pos()), menuEvent->globalPos(),
-                        [this](BoxEdit what) {
-                            if (what == BoxEdit::Copy) {
-                                copySelection();
-                            }
-                        });
-            return true;
-        }
+    // Copying is always the window's: the box's own gives every line break as LF.
+    if (event->type() == QEvent::KeyPress &&
+        boxEditOf(static_cast<QKeyEvent *>(event)) == BoxEdit::Copy) {
+        copySelection();
+        return true;
+    }
+    if (event->type() == QEvent::ContextMenu) {
+        const auto *menuEvent = static_cast<QContextMenuEvent *>(event);
+        execBoxMenu(m_view->createStandardContextMenu(menuEvent->pos()), menuEvent->globalPos(),
+                    [this](BoxEdit what) {
+                        if (what == BoxEdit::Copy) {
+                            copySelection();
+                        }
+                    });
+        return true;
     }
     return OwnedWindow::eventFilter(watched, event);
 }
