@@ -176,6 +176,24 @@ TEST_F(DecodeBig, TheCountFollowsTheText) {
     EXPECT_TRUE(textBox()->toolTip().contains(QLocale().toString(2 * half.size())));
 }
 
+// The Url box lays its whole text out as one line: a text of many short lines too long
+// for that is shown as a preview, as one long line is, and the Text box, which lays out
+// line by line, still edits it in place.
+TEST_F(EncodeBig, ManyShortLinesTooLongForOneLineArePreviewedInTheUrlBox) {
+    QString lines;
+    while (lines.size() <= 20'000) {
+        lines += QStringLiteral("http://example.org/%1\r\n").arg(lines.size());
+    }
+    putOnClipboard(lines);
+    click(button("cmdUrlPaste"));
+    EXPECT_TRUE(window->boxText(Source::Url) == lines);
+    EXPECT_TRUE(urlBox()->isReadOnly());
+    EXPECT_TRUE(urlBox()->toolTip().contains(QLocale().toString(lines.size())));
+    click(button("cmdTextPaste"));
+    EXPECT_TRUE(window->boxText(Source::Text) == lines);
+    EXPECT_FALSE(textBox()->isReadOnly());
+}
+
 // Ctrl+End in a long text reaches its real end, and a selection copies exactly the text
 // between its ends, the part out of sight and the CR LF included.
 TEST_F(EncodeBig, CtrlEndReachesTheRealEndAndSelectionsCopyExactly) {

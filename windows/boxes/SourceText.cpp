@@ -100,7 +100,7 @@ void SourceText::restore(std::vector<QString> &from, std::vector<QString> &to) {
 // own undo starts afresh either way.
 void SourceText::show(qsizetype cursor) {
     m_removed.clear();
-    m_held = !fitsBox(m_text);
+    m_held = !fitsBox(m_text, lines());
     m_preview = m_held ? makePreview(m_text, lines()) : TextPreview{};
     const QString &shown = m_held ? m_preview.shown : m_text;
     m_showing = true;
@@ -223,13 +223,13 @@ void SourceText::lineChanged(const QString &text) {
 // Typing or dropping can make a text too long to edit in place; it is then shown as a
 // preview, once the box has finished its change.
 void SourceText::checkFits() {
-    if (m_checkQueued || fitsBox(m_text)) {
+    if (m_checkQueued || fitsBox(m_text, lines())) {
         return;
     }
     m_checkQueued = true;
     QTimer::singleShot(0, this, [this] {
         m_checkQueued = false;
-        if (!m_held && !fitsBox(m_text)) {
+        if (!m_held && !fitsBox(m_text, lines())) {
             show(m_text.size());
         }
     });
@@ -240,7 +240,7 @@ void SourceText::checkFits() {
 void SourceText::insertAt(qsizetype start, qsizetype end, const QString &inserted) {
     QString result = m_text;
     result.replace(start, end - start, inserted);
-    if (m_held || !fitsBox(result)) {
+    if (m_held || !fitsBox(result, lines())) {
         replace(std::move(result), start + inserted.size());
         return;
     }

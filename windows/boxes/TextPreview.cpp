@@ -22,9 +22,12 @@ qsizetype keepTogether(QStringView text, qsizetype at) {
 
 }  // namespace
 
-bool fitsBox(QStringView text) {
+bool fitsBox(QStringView text, BoxLines lines) {
     if (text.size() > kLongestEditableText) {
         return false;
+    }
+    if (lines == BoxLines::One) {
+        return text.size() <= kLongestBoxLine;
     }
     qsizetype lineStart = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {

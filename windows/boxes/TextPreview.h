@@ -16,12 +16,13 @@ inline constexpr qsizetype kLongestEditableText = 1024 * 1024;
 // About how much of its start and of its end a preview shows.
 inline constexpr qsizetype kPreviewPart = 8 * 1024;
 
-// True when a box can hold the text for editing: no line and not the whole too long.
-bool fitsBox(QStringView text);
-
 // How a box counts positions in a text: a multi-line box counts a line break (LF, CR LF
 // or a lone CR) as one position, a one-line box every character.
 enum class BoxLines { One, Many };
+
+// True when a box can hold the text for editing: no line and not the whole too long. A
+// one-line box lays its whole text out as one line, line breaks and all.
+bool fitsBox(QStringView text, BoxLines lines = BoxLines::Many);
 
 // The box position after the text, as the box counts it.
 qsizetype boxLength(QStringView text, BoxLines lines);
