@@ -207,8 +207,25 @@ void SourceText::boxChanged(int position, int removed, int added) {
         m_removed.pop_back();
     }
     m_text.replace(start, end - start, addedText);
+    // Where nothing was added both seams are one, and a split there is already made.
+    const bool split = keepBreaksApart(start);
+    if (!addedText.isEmpty()) {
+        keepBreaksApart(start + addedText.size() + (split ? 1 : 0));
+    }
     m_redo.clear();
     checkFits();
+}
+
+// Where an edit brings a lone CR and an LF together (Return typed after a lone CR, or
+// what stood between them deleted), the text would read them as one CR LF while the box
+// shows two line breaks: the LF becomes a CR LF of its own, so that what is converted is
+// what the box shows.
+bool SourceText::keepBreaksApart(qsizetype seam) {
+    if (seam > 0 && seam < m_text.size() && m_text[seam - 1] == u'\r' && m_text[seam] == u'\n') {
+        m_text.insert(seam, u'\r');
+        return true;
+    }
+    return false;
 }
 
 void SourceText::lineChanged(const QString &text) {
@@ -260,6 +277,12 @@ void SourceText::insertAt(qsizetype start, qsizetype end, const QString &inserte
     }
     m_showing = false;
     m_text = std::move(result);
+    if (m_multi != nullptr) {
+        const bool split = keepBreaksApart(start);
+        if (!inserted.isEmpty()) {
+            keepBreaksApart(start + inserted.size() + (split ? 1 : 0));
+        }
+    }
     m_redo.clear();
 }
 

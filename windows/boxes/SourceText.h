@@ -58,6 +58,7 @@ private:
     void copySelection() const;
     void boxChanged(int position, int removed, int added);
     void lineChanged(const QString &text);
+    bool keepBreaksApart(qsizetype seam);
     void checkFits();
     void showMenu(QPoint globalPos);
     void pasteSelectionAt(QPoint at);
