@@ -424,12 +424,16 @@ TEST_F(Desktop, AMiddleClickPastesTheSelectionIntoTheTextEncodeConverts) {
     struct Row {
         const char *name;
         QString selection;  // what this process offers as PRIMARY; none when empty
+        bool undo;          // Ctrl+Z after the paste
         QString encoded;
     };
     const Row rows[] = {
-        {"nothing selected anywhere", QString(), QStringLiteral("YWJjZA==")},  // abcd
-        {"a selection of another program", QStringLiteral("XY"),
+        {"nothing selected anywhere", QString(), false, QStringLiteral("YWJjZA==")},  // abcd
+        {"a selection of another program", QStringLiteral("XY"), false,
          QStringLiteral("YWJjZFhZ")},  // abcdXY
+        // Too long a line for the box, which then shows its preview: undo brings back
+        // what was typed before it.
+        {"a long line, then undo", QString(20'000, u'Q'), true, QStringLiteral("YWJjZA==")},
     };
     QClipboard *clipboard = QGuiApplication::clipboard();
     for (const Row &row : rows) {
@@ -459,6 +463,10 @@ TEST_F(Desktop, AMiddleClickPastesTheSelectionIntoTheTextEncodeConverts) {
                 << "the program never asked for the selection";
         }
         ASSERT_TRUE(programCaughtUp(encode)) << "the program is gone";
+        if (row.undo) {
+            keys(encode, {QStringLiteral("ctrl+z")});
+            ASSERT_TRUE(programCaughtUp(encode));
+        }
         clipboard->setText(QStringLiteral("not yet copied"));
         click(encode, kConvert);
         click(encode, kCopy);
