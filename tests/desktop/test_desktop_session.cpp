@@ -513,12 +513,11 @@ TEST_F(Desktop, AWordDraggedWithinTheTextBoxMoves) {
         return QStringList{QStringLiteral("mousemove"), QString::number(encode.inner.x() + x),
                            QString::number(encode.inner.y() + kTextLine)};
     };
-    // A double-click on the first word selects it; then it is dragged past the second.
-    tool(QStringLiteral("xdotool"),
-         at(kFirstWordX) + QStringList{QStringLiteral("sleep"), QStringLiteral("0.1"),
-                                       QStringLiteral("click"), QStringLiteral("--repeat"),
-                                       QStringLiteral("2"), QStringLiteral("--delay"),
-                                       QStringLiteral("80"), QStringLiteral("1")});
+    // The first word selected with the keys (a double-click's two clicks may come apart on
+    // a busy machine); then it is dragged past the second.
+    keys(encode,
+         {QStringLiteral("ctrl+Home"), QStringLiteral("shift+Right"), QStringLiteral("shift+Right"),
+          QStringLiteral("shift+Right"), QStringLiteral("shift+Right")});
     ASSERT_TRUE(programCaughtUp(encode));
     QStringList drag =
         at(kFirstWordX) + QStringList{QStringLiteral("mousedown"), QStringLiteral("1")};
