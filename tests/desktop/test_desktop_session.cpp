@@ -417,6 +417,20 @@ TEST_F(Desktop, AButtonHoldsNoPointerGrabWhileItsClickRuns) {
     EXPECT_LT(clock.elapsed(), 1000) << "the other program got its click only after the paste";
 }
 
+// Encodes the Encode window's text and copies the result; true once the clipboard holds
+// `encoded` (what it holds instead goes to the failure message).
+::testing::AssertionResult encodesTo(const Window &encode, const QString &encoded) {
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    clipboard->setText(QStringLiteral("not yet copied"));
+    click(encode, kConvert);
+    click(encode, kCopy);
+    if (QTest::qWaitFor([&] { return clipboard->text() == encoded; }, 10000)) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure()
+           << "the clipboard holds " << clipboard->text().left(80).toStdString();
+}
+
 // A middle-click in the Text box pastes the selection (PRIMARY) where it is released, into
 // the text Encode converts; with nothing selected anywhere it does nothing (it once
 // crashed the program there).
@@ -467,11 +481,7 @@ TEST_F(Desktop, AMiddleClickPastesTheSelectionIntoTheTextEncodeConverts) {
             keys(encode, {QStringLiteral("ctrl+z")});
             ASSERT_TRUE(programCaughtUp(encode));
         }
-        clipboard->setText(QStringLiteral("not yet copied"));
-        click(encode, kConvert);
-        click(encode, kCopy);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return clipboard->text() == row.encoded; }, 10000))
-            << "the clipboard holds " << clipboard->text().left(80).toStdString();
+        EXPECT_TRUE(encodesTo(encode, row.encoded));
     }
 }
 
@@ -489,12 +499,7 @@ TEST_F(Desktop, BothRedoKeysRedoInTheTextBox) {
         tool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("abcd")});
         keys(encode, {QStringLiteral("ctrl+z"), redo});
         ASSERT_TRUE(programCaughtUp(encode));
-        QClipboard *clipboard = QGuiApplication::clipboard();
-        clipboard->setText(QStringLiteral("not yet copied"));
-        click(encode, kConvert);
-        click(encode, kCopy);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return clipboard->text() == "YWJjZA=="; }, 10000))
-            << "the clipboard holds " << clipboard->text().left(80).toStdString();
+        EXPECT_TRUE(encodesTo(encode, QStringLiteral("YWJjZA==")));
     }
 }
 
@@ -528,14 +533,7 @@ TEST_F(Desktop, AWordDraggedWithinTheTextBoxMoves) {
                         QStringLiteral("1")};
     tool(QStringLiteral("xdotool"), drag);
     ASSERT_TRUE(programCaughtUp(encode));
-    QClipboard *clipboard = QGuiApplication::clipboard();
-    clipboard->setText(QStringLiteral("not yet copied"));
-    click(encode, kConvert);
-    click(encode, kCopy);
-    // " efghabcd"
-    EXPECT_TRUE(
-        QTest::qWaitFor([&] { return clipboard->text() == QStringLiteral("IGVmZ2hhYmNk"); }, 10000))
-        << "the clipboard holds " << clipboard->text().left(80).toStdString();
+    EXPECT_TRUE(encodesTo(encode, QStringLiteral("IGVmZ2hhYmNk")));  // " efghabcd"
 }
 
 // The button under the mouse keeps its hover look, bold caption included, while the focus

@@ -54,6 +54,19 @@ protected:
         ASSERT_TRUE(kavrel::test::showActive(viewer.get()));
     }
     QPlainTextEdit *box() const { return control<QPlainTextEdit>(viewer.get(), "txtView"); }
+    // Selects the box's positions from..to and copies them with the context menu's Copy.
+    QString copiedThroughTheMenu(int from, int to) const {
+        QTextCursor part(box()->document());
+        part.setPosition(from);
+        part.setPosition(to, QTextCursor::KeepAnchor);
+        box()->setTextCursor(part);
+        QGuiApplication::clipboard()->clear();
+        answerMenu(kavrel::BoxEdit::Copy);
+        QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(5, 5),
+                               box()->viewport()->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(box()->viewport(), &menu);
+        return QGuiApplication::clipboard()->text();
+    }
 
     QWidget owner;
     std::unique_ptr<frmVIEW> viewer;
@@ -191,16 +204,7 @@ TEST_F(ViewWindow, ALongLineIsShownBrokenAndCopiedWhole) {
         << QGuiApplication::clipboard()->text().size() << " characters";
 
     // A part across an added break, by the context menu's Copy.
-    QTextCursor part(box()->document());
-    part.setPosition(3 + 16 * 1024 - 5);
-    part.setPosition(3 + 16 * 1024 + 6, QTextCursor::KeepAnchor);
-    box()->setTextCursor(part);
-    QGuiApplication::clipboard()->clear();
-    answerMenu(kavrel::BoxEdit::Copy);
-    QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(5, 5),
-                           box()->viewport()->mapToGlobal(QPoint(5, 5)));
-    QApplication::sendEvent(box()->viewport(), &menu);
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString(10, u'y'));
+    EXPECT_EQ(copiedThroughTheMenu(3 + 16 * 1024 - 5, 3 + 16 * 1024 + 6), QString(10, u'y'));
 }
 
 // A decoded Windows text, copied from the viewer, keeps its CR LF (and a lone CR or LF)
@@ -215,16 +219,7 @@ TEST_F(ViewWindow, CopyingKeepsTheResultsLineBreaks) {
     QTest::keyClick(box(), Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), stResult);
     // "second" and the lone CR after it, through the context menu.
-    QTextCursor part(box()->document());
-    part.setPosition(6);
-    part.setPosition(13, QTextCursor::KeepAnchor);
-    box()->setTextCursor(part);
-    QGuiApplication::clipboard()->clear();
-    answerMenu(kavrel::BoxEdit::Copy);
-    QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(5, 5),
-                           box()->viewport()->mapToGlobal(QPoint(5, 5)));
-    QApplication::sendEvent(box()->viewport(), &menu);
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), "second\r");
+    EXPECT_EQ(copiedThroughTheMenu(6, 13), "second\r");
 }
 
 TEST_F(ViewWindow, EscapeWithAnyModifiersCloses) {
