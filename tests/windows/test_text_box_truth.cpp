@@ -1,11 +1,16 @@
 // What Encode converts is what the Text box shows: random sequences of what a user does
 // in the box (typing, Return, Backspace and Delete across lone CRs, LFs and CR LFs,
-// selections typed over, Ctrl+V, the Paste button, undo and redo), and after each one
-// the kept text, its line breaks read as the box shows them, must be the box's text.
+// selections typed over, Ctrl+V, the Paste button, drops from elsewhere, undo and
+// redo), and after each one the kept text, its line
+// breaks read as the box shows them, must be the box's text. At the end of each sequence
+// undo takes everything back and redo gives it all again, exactly.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QClipboard>
+#include <QDropEvent>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <random>
@@ -31,6 +36,17 @@ QString asShown(QString text) {
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(u'\r', u'\n');
     return text;
+}
+
+// Drops text at a place in the box, as a drag from another program does.
+void dropAt(QPlainTextEdit *box, QPoint at, const QString &text) {
+    QMimeData mime;
+    mime.setText(text);
+    QWidget *target = box->viewport();
+    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, {});
+    QApplication::sendEvent(target, &enter);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, {});
+    QApplication::sendEvent(target, &drop);
 }
 
 // Rows of the program's known faults first, then the random sequences.
@@ -71,7 +87,7 @@ TEST_F(TextBoxTruth, RandomEditsNeverDriftFromTheBox) {
         click(button("cmdTextPaste"));
         for (int step = 0; step < kSteps; ++step) {
             QPlainTextEdit *box = textBox();
-            switch (pick(12)) {
+            switch (pick(13)) {
                 case 0:
                     QTest::keyClicks(box, QString(QChar(u'a' + pick(26))));
                     done << "type";
@@ -116,6 +132,13 @@ TEST_F(TextBoxTruth, RandomEditsNeverDriftFromTheBox) {
                     QTest::keyClick(box, Qt::Key_Y, Qt::ControlModifier);
                     done << "redo";
                     break;
+                case 12: {
+                    const QString piece = pieces[pick(std::size(pieces))];
+                    const QRect area = box->viewport()->rect();
+                    dropAt(box, QPoint(pick(area.width()), pick(area.height())), piece);
+                    done << "drop " + QString(piece).replace(u'\r', u'R').replace(u'\n', u'N');
+                    break;
+                }
                 case 10:
                     QTest::keyClick(box, pick(2) == 0 ? Qt::Key_Home : Qt::Key_End,
                                     Qt::ControlModifier);
@@ -134,6 +157,23 @@ TEST_F(TextBoxTruth, RandomEditsNeverDriftFromTheBox) {
                        << QString(kept).replace(u'\r', u'R').replace(u'\n', u'N').toStdString()
                        << ", shown " << textBox()->toPlainText().replace(u'\n', u'N').toStdString();
             }
+        }
+        const auto press = [this](Qt::Key key, int times) {
+            for (int i = 0; i < times; ++i) {
+                QTest::keyClick(textBox(), key, Qt::ControlModifier);
+            }
+        };
+        press(Qt::Key_Y, kSteps);
+        const QString last = window->boxText(Source::Text);
+        press(Qt::Key_Z, 2 * kSteps);
+        press(Qt::Key_Y, 2 * kSteps);
+        if (window->boxText(Source::Text) != last) {
+            FAIL() << "sequence " << sequence << " after " << done.join(", ").toStdString()
+                   << ": undone and redone, the text is "
+                   << window->boxText(Source::Text)
+                          .replace(u'\r', u'R')
+                          .replace(u'\n', u'N')
+                          .toStdString();
         }
     }
 }

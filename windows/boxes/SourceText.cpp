@@ -21,11 +21,6 @@
 namespace kavrel {
 namespace {
 
-// Replacements undo keeps: each may be a long text, shared with nothing once replaced.
-constexpr std::size_t kUndoSteps = 16;
-// Texts the box removed that its undo may put back.
-constexpr std::size_t kRemovedKept = 64;
-
 // Line breaks as a text box gives them back: LF.
 QString asBoxGives(QStringView text) {
     QString normal;
@@ -59,6 +54,9 @@ SourceText::SourceText(QWidget *box, QLineEdit *line, QPlainTextEdit *multi)
     : QObject(box), m_box(box), m_line(line), m_multi(multi) {
     box->installEventFilter(this);
     if (m_multi != nullptr) {
+        // The text's own history takes back every edit: the box's would undo only what
+        // it shows.
+        m_multi->setUndoRedoEnabled(false);
         m_multi->viewport()->installEventFilter(this);
         connect(m_multi->document(), &QTextDocument::contentsChange, this, &SourceText::boxChanged);
         m_text = m_multi->toPlainText();
@@ -76,30 +74,104 @@ void SourceText::setText(const QString &text) {
     replace(text, 0);
 }
 
+// A whole replacement: the old text moves into the history as it is, without a copy.
 void SourceText::replace(QString text, qsizetype cursor) {
-    m_undo.push_back(std::move(m_text));
-    if (m_undo.size() > kUndoSteps) {
-        m_undo.erase(m_undo.begin());
-    }
-    m_redo.clear();
-    m_text = std::move(text);
-    show(cursor);
+    const QString before = !m_held ? m_text : QString();
+    TextEdit edit{0, std::move(m_text), std::move(text)};
+    m_text = edit.added;
+    m_history.record(std::move(edit), EditKind::Other);
+    showChange(before, cursor);
 }
 
-void SourceText::restore(std::vector<QString> &from, std::vector<QString> &to) {
-    if (from.empty()) {
+// Applies an edit of the history to the text exactly as it was recorded.
+void SourceText::applyRecorded(const TextEdit &edit) {
+    const QString before = !m_held ? m_text : QString();
+    if (edit.offset == 0 && edit.removed.size() == m_text.size()) {
+        m_text = edit.added;
+    } else {
+        m_text.replace(edit.offset, edit.removed.size(), edit.added);
+    }
+    showChange(before, edit.offset + edit.added.size());
+}
+
+// Makes one edit of the text and records it. Where an edit brings a lone CR and an LF
+// together (Return typed after a lone CR, or what stood between them deleted), the text
+// would read them as one CR LF while the box shows two line breaks: the LF becomes a CR
+// LF of its own, so that what is converted is what the box shows. The history keeps the
+// edit as made, repair included.
+qsizetype SourceText::change(qsizetype start, qsizetype end, const QString &added, EditKind kind,
+                             bool shownByBox) {
+    const QString before = !shownByBox && !m_held ? m_text : QString();
+    TextEdit edit{start, m_text.mid(start, end - start), added};
+    m_text.replace(start, end - start, added);
+    if (m_multi != nullptr) {
+        qsizetype repaired = keepBreaksApart(start) ? 1 : 0;
+        if (!added.isEmpty() && keepBreaksApart(start + added.size() + repaired)) {
+            ++repaired;
+        }
+        if (repaired > 0) {
+            edit.added = m_text.mid(start, added.size() + repaired);
+        }
+    }
+    const qsizetype after = start + edit.added.size();
+    m_history.record(std::move(edit), kind);
+    if (shownByBox) {
+        checkFits();
+    } else {
+        showChange(before, after);
+    }
+    return after;
+}
+
+bool SourceText::keepBreaksApart(qsizetype seam) {
+    if (seam > 0 && seam < m_text.size() && m_text[seam - 1] == u'\r' && m_text[seam] == u'\n') {
+        m_text.insert(seam, u'\r');
+        return true;
+    }
+    return false;
+}
+
+// Shows the text after a change the box did not make: in place where it was and still is
+// editable there, changing only what changed (the box keeps its scroll position), else
+// whole or as its preview.
+void SourceText::showChange(const QString &before, qsizetype cursor) {
+    if (m_held || !fitsBox(m_text, lines())) {
+        show(cursor);
         return;
     }
-    to.push_back(std::move(m_text));
-    m_text = std::move(from.back());
-    from.pop_back();
-    show(m_text.size());
+    m_showing = true;
+    if (m_multi != nullptr) {
+        const QString was = asBoxGives(before);
+        const QString now = asBoxGives(m_text);
+        const qsizetype shorter = std::min(was.size(), now.size());
+        qsizetype head = 0;
+        while (head < shorter && was[head] == now[head]) {
+            ++head;
+        }
+        qsizetype tail = 0;
+        while (tail < shorter - head && was[was.size() - 1 - tail] == now[now.size() - 1 - tail]) {
+            ++tail;
+        }
+        // A surrogate pair is changed whole.
+        if (head > 0 && was[head - 1].isHighSurrogate()) {
+            --head;
+        }
+        if (tail > 0 && was[was.size() - tail].isLowSurrogate()) {
+            --tail;
+        }
+        QTextCursor edit(m_multi->document());
+        edit.setPosition(static_cast<int>(head));
+        edit.setPosition(static_cast<int>(was.size() - tail), QTextCursor::KeepAnchor);
+        edit.insertText(now.mid(head, now.size() - tail - head));
+    } else {
+        m_line->setText(m_text);
+    }
+    m_showing = false;
+    setCursor(positionOf(cursor));
 }
 
-// Puts the text into the box: whole where the box can edit it, else its preview. The box's
-// own undo starts afresh either way.
+// Puts the text into the box: whole where the box can edit it, else its preview.
 void SourceText::show(qsizetype cursor) {
-    m_removed.clear();
     m_held = !fitsBox(m_text, lines());
     m_preview = m_held ? makePreview(m_text, lines()) : TextPreview{};
     const QString &shown = m_held ? m_preview.shown : m_text;
@@ -167,17 +239,23 @@ void SourceText::setCursor(qsizetype position) {
     }
 }
 
-bool SourceText::boxCanUndo() const {
-    return m_multi != nullptr ? m_multi->document()->isUndoAvailable() : m_line->isUndoAvailable();
+// One typed character (a surrogate pair is one) continues a run of typing; one erased
+// continues a run of erasing.
+EditKind SourceText::kindOf(qsizetype removedPositions, const QString &added) {
+    const bool oneCharacter =
+        added.size() == 1 || (added.size() == 2 && added[0].isHighSurrogate());
+    if (removedPositions == 0 && oneCharacter) {
+        return EditKind::Typing;
+    }
+    if (removedPositions == 1 && added.isEmpty()) {
+        return EditKind::Erasing;
+    }
+    return EditKind::Other;
 }
 
-bool SourceText::boxCanRedo() const {
-    return m_multi != nullptr ? m_multi->document()->isRedoAvailable() : m_line->isRedoAvailable();
-}
-
-// The box's edits, kept in the text exactly: what the box removed goes from the text as
-// it stands there (a CR LF with the one position the box gave it), what it added comes in
-// with the box's line breaks.
+// The box's own edits (typing, Backspace, Delete, an input method), kept in the text
+// exactly: what the box removed goes from the text as it stands there (a CR LF with the
+// one position the box gave it), what it added comes in with the box's line breaks.
 void SourceText::boxChanged(int position, int removed, int added) {
     if (m_showing || m_held) {
         return;
@@ -190,51 +268,30 @@ void SourceText::boxChanged(int position, int removed, int added) {
                        QTextCursor::KeepAnchor);
     QString addedText = cursor.selectedText();
     addedText.replace(QChar::ParagraphSeparator, u'\n');
-    // A change the box reports over text it left as it was (a format, a redo of the same
-    // characters) keeps that text's own line breaks.
+    // A change the box reports over text it left as it was (a format) is no edit.
     if (addedText == asBoxGives(QStringView(m_text).mid(start, end - start))) {
         return;
     }
-    // What the box removes it may put back (undo, redo): with the line breaks it had.
-    if (end > start) {
-        m_removed.push_back({start, m_text.mid(start, end - start)});
-        if (m_removed.size() > kRemovedKept) {
-            m_removed.erase(m_removed.begin());
-        }
-    } else if (!m_removed.empty() && m_removed.back().offset == start &&
-               asBoxGives(m_removed.back().text) == addedText) {
-        addedText = std::move(m_removed.back().text);
-        m_removed.pop_back();
-    }
-    m_text.replace(start, end - start, addedText);
-    // Where nothing was added both seams are one, and a split there is already made.
-    const bool split = keepBreaksApart(start);
-    if (!addedText.isEmpty()) {
-        keepBreaksApart(start + addedText.size() + (split ? 1 : 0));
-    }
-    m_redo.clear();
-    checkFits();
-}
-
-// Where an edit brings a lone CR and an LF together (Return typed after a lone CR, or
-// what stood between them deleted), the text would read them as one CR LF while the box
-// shows two line breaks: the LF becomes a CR LF of its own, so that what is converted is
-// what the box shows.
-bool SourceText::keepBreaksApart(qsizetype seam) {
-    if (seam > 0 && seam < m_text.size() && m_text[seam - 1] == u'\r' && m_text[seam] == u'\n') {
-        m_text.insert(seam, u'\r');
-        return true;
-    }
-    return false;
+    change(start, end, addedText, kindOf(removed, addedText), true);
 }
 
 void SourceText::lineChanged(const QString &text) {
     if (m_showing || m_held) {
         return;
     }
-    m_text = text;
-    m_redo.clear();
-    checkFits();
+    const qsizetype shorter = std::min(m_text.size(), text.size());
+    qsizetype head = 0;
+    while (head < shorter && m_text[head] == text[head]) {
+        ++head;
+    }
+    qsizetype tail = 0;
+    while (tail < shorter - head &&
+           m_text[m_text.size() - 1 - tail] == text[text.size() - 1 - tail]) {
+        ++tail;
+    }
+    const qsizetype end = m_text.size() - tail;
+    const QString added = text.mid(head, text.size() - tail - head);
+    change(head, end, added, kindOf(end - head, added), true);
 }
 
 // Typing or dropping can make a text too long to edit in place; it is then shown as a
@@ -252,38 +309,9 @@ void SourceText::checkFits() {
     });
 }
 
-// Inserts over the text between two offsets, as the box's own edit where the result still
-// fits the box (so that the box's undo takes it back), else as a replacement.
+// Inserts over the text between two offsets, as one step of the history.
 void SourceText::insertAt(qsizetype start, qsizetype end, const QString &inserted) {
-    QString result = m_text;
-    result.replace(start, end - start, inserted);
-    if (m_held || !fitsBox(result, lines())) {
-        replace(std::move(result), start + inserted.size());
-        return;
-    }
-    const qsizetype from = positionOf(start);
-    const qsizetype to = positionOf(end);
-    m_showing = true;
-    if (m_multi != nullptr) {
-        QTextCursor cursor = m_multi->textCursor();
-        cursor.setPosition(static_cast<int>(from));
-        cursor.setPosition(static_cast<int>(to), QTextCursor::KeepAnchor);
-        cursor.insertText(inserted);
-        m_multi->setTextCursor(cursor);
-        m_multi->ensureCursorVisible();
-    } else {
-        m_line->setSelection(static_cast<int>(from), static_cast<int>(to - from));
-        m_line->insert(inserted);
-    }
-    m_showing = false;
-    m_text = std::move(result);
-    if (m_multi != nullptr) {
-        const bool split = keepBreaksApart(start);
-        if (!inserted.isEmpty()) {
-            keepBreaksApart(start + inserted.size() + (split ? 1 : 0));
-        }
-    }
-    m_redo.clear();
+    change(start, end, inserted, EditKind::Other, false);
 }
 
 void SourceText::copySelection() const {
@@ -314,17 +342,13 @@ void SourceText::removeSelection() {
 void SourceText::edit(BoxEdit what) {
     switch (what) {
         case BoxEdit::Undo:
-            if (!m_held && boxCanUndo()) {
-                m_multi != nullptr ? m_multi->undo() : m_line->undo();
-            } else {
-                restore(m_undo, m_redo);
+            if (const std::optional<TextEdit> back = m_history.undo()) {
+                applyRecorded(*back);
             }
             break;
         case BoxEdit::Redo:
-            if (!m_held && boxCanRedo()) {
-                m_multi != nullptr ? m_multi->redo() : m_line->redo();
-            } else {
-                restore(m_redo, m_undo);
+            if (const std::optional<TextEdit> again = m_history.redo()) {
+                applyRecorded(*again);
             }
             break;
         case BoxEdit::Cut:
@@ -385,12 +409,12 @@ void SourceText::dropText(QDropEvent *drop) {
             drop->accept();
             return;
         }
-        // Taken out, then put in: two edits of the box's own, which its undo takes back.
-        insertAt(from, to, QString());
+        // Taken out and put in again: one edit of the stretch between, one step of undo.
         if (offset > to) {
-            offset -= to - from;
+            insertAt(from, offset, m_text.mid(to, offset - to) + text);
+        } else {
+            insertAt(offset, to, text + m_text.mid(offset, from - offset));
         }
-        insertAt(offset, offset, text);
     } else {
         insertAt(offset, offset, text);
     }
@@ -435,10 +459,8 @@ void SourceText::showMenu(QPoint globalPos) {
         bool enabled;
     };
     const Entry entries[] = {
-        {"edit-undo", "&Undo", QKeySequence::Undo, BoxEdit::Undo,
-         (!m_held && boxCanUndo()) || !m_undo.empty()},
-        {"edit-redo", "&Redo", QKeySequence::Redo, BoxEdit::Redo,
-         (!m_held && boxCanRedo()) || !m_redo.empty()},
+        {"edit-undo", "&Undo", QKeySequence::Undo, BoxEdit::Undo, m_history.canUndo()},
+        {"edit-redo", "&Redo", QKeySequence::Redo, BoxEdit::Redo, m_history.canRedo()},
         {nullptr, nullptr, QKeySequence::UnknownKey, BoxEdit::None, false},
         {"edit-cut", "Cu&t", QKeySequence::Cut, BoxEdit::Cut, removable},
         {"edit-copy", "&Copy", QKeySequence::Copy, BoxEdit::Copy, selected},

@@ -3,17 +3,19 @@
 // length. A text the box can edit in place is shown whole and edited there; a longer one
 // (a line or the whole too long to lay out at every paint) is shown as a read-only
 // preview of its start and end, with a tooltip that says so, and is replaced as a whole:
-// pasted over, deleted, undone. Undo and redo never lose text: the box's own undo takes
-// back its edits, and the text's own takes back each replacement whole.
+// pasted over, deleted, undone. The kept text is the only truth: the box only shows it,
+// every edit (the box's own typing, a paste, a drop, a middle-click, a replacement) is
+// made to it and recorded in its one history, and undo and redo go through that history
+// alone, so they never lose text nor take back only what the box shows.
 #pragma once
 
 #include <QObject>
 #include <QPoint>
 #include <QString>
 #include <functional>
-#include <vector>
 
 #include "BoxEditKeys.h"
+#include "EditHistory.h"
 #include "TextPreview.h"
 
 class QLineEdit;
@@ -51,14 +53,18 @@ private:
 
     BoxLines lines() const;
     void replace(QString text, qsizetype cursor);
+    void applyRecorded(const TextEdit &edit);
+    qsizetype change(qsizetype start, qsizetype end, const QString &added, EditKind kind,
+                     bool shownByBox);
+    bool keepBreaksApart(qsizetype seam);
+    void showChange(const QString &before, qsizetype cursor);
     void show(qsizetype cursor);
-    void restore(std::vector<QString> &from, std::vector<QString> &to);
+    static EditKind kindOf(qsizetype removedPositions, const QString &added);
     void insertAt(qsizetype start, qsizetype end, const QString &inserted);
     void removeSelection();
     void copySelection() const;
     void boxChanged(int position, int removed, int added);
     void lineChanged(const QString &text);
-    bool keepBreaksApart(qsizetype seam);
     void checkFits();
     void showMenu(QPoint globalPos);
     void pasteSelectionAt(QPoint at);
@@ -69,8 +75,6 @@ private:
     qsizetype offsetOf(qsizetype position, bool closesSelection) const;
     qsizetype positionOf(qsizetype offset) const;
     void setCursor(qsizetype position);
-    bool boxCanUndo() const;
-    bool boxCanRedo() const;
 
     void dropText(QDropEvent *drop);
 
@@ -83,13 +87,7 @@ private:
     TextPreview m_preview;   // while held
     bool m_showing = false;  // the box's changes now are this object's own
     bool m_checkQueued = false;
-    std::vector<QString> m_undo;  // the texts replaced, last one last
-    std::vector<QString> m_redo;
-    struct Removed {
-        qsizetype offset;
-        QString text;  // as it stood in the text
-    };
-    std::vector<Removed> m_removed;  // the box's own removals, last one last
+    EditHistory m_history;
 };
 
 }  // namespace kavrel
