@@ -320,24 +320,61 @@ void resetPeak() {
     }
 }
 
+// KAVREL_BENCH_HUGE_MB megabytes of data (200: 270 MB of text) as one line of Base64;
+// `seed` makes texts that differ.
+QString hugeBase64Line(unsigned seed) {
+    const char *sizeSetting = std::getenv("KAVREL_BENCH_HUGE_MB");
+    const qsizetype megabytes = sizeSetting != nullptr ? std::atoll(sizeSetting) : 200;
+    QByteArray data(megabytes * 1000 * 1000, '\0');
+    for (qsizetype i = 0; i < data.size(); ++i) {
+        data[i] = static_cast<char>(((static_cast<unsigned>(i) + seed) * 2654435761U) >> 13);
+    }
+    return QString::fromLatin1(data.toBase64());
+}
+
+// Two huge lines pasted one over the other into the Decode window's Text box with its
+// Paste button, so that the first is kept by undo: second_paste_cpu_s, and
+// two_texts_gib, the peak while the second is pasted, over the first text held by the
+// box and the second by the clipboard (1.08 GB of text for 200 MB of data); undo_s, the
+// time undo takes to show the first text again.
+void pasteOverAHugeText(benchmark::State &state) {
+    for (auto _ : state) {
+        frmDECODE window(nullptr);
+        if (!showWindow(window, state)) {
+            return;
+        }
+        QGuiApplication::clipboard()->setText(hugeBase64Line(1));
+        click(control<XPCmdButton>(&window, "cmdTextPaste"));
+        QGuiApplication::clipboard()->setText(hugeBase64Line(2));
+        // Only the two texts and the window from here: making the second is not counted.
+        resetPeak();
+        const double cpu = cpuSeconds();
+        QElapsedTimer clock;
+        clock.start();
+        click(control<XPCmdButton>(&window, "cmdTextPaste"));
+        state.SetIterationTime(secondsSince(clock));
+        state.counters["second_paste_cpu_s"] = cpuSeconds() - cpu;
+        state.counters["two_texts_gib"] = peakGiB();
+        auto *box = control<QPlainTextEdit>(&window, "txtDecText");
+        box->setFocus();
+        clock.restart();
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+        state.counters["undo_s"] = secondsSince(clock);
+        state.counters["peak_gib"] = peakGiB();
+        if (window.boxText(kavrel::Source::Text) != hugeBase64Line(1)) {
+            state.SkipWithError("undo did not bring the first text back");
+        }
+        QGuiApplication::clipboard()->clear();
+    }
+}
+
 // One line of Base64 for KAVREL_BENCH_HUGE_MB megabytes of data (200: 270 MB of text),
 // pasted into the Decode window's Text box, decoded and viewed: paste_cpu_s, decode_cpu_s
 // and decode_mb_s (megabytes of text decoded per second), view_s until the viewer is
 // shown, and peak_gib, the process's peak memory from the paste on, the clipboard's text
 // (540 MB) included.
 void pasteDecodeViewHugeLine(benchmark::State &state) {
-    const char *sizeSetting = std::getenv("KAVREL_BENCH_HUGE_MB");
-    const qsizetype megabytes = sizeSetting != nullptr ? std::atoll(sizeSetting) : 200;
-    QString base64;
-    {
-        QByteArray data(megabytes * 1000 * 1000, '\0');
-        for (qsizetype i = 0; i < data.size(); ++i) {
-            data[i] = static_cast<char>((i * 2654435761U) >> 13);
-        }
-        base64 = QString::fromLatin1(data.toBase64());
-    }
-    QGuiApplication::clipboard()->setText(base64);
-    base64 = QString();
+    QGuiApplication::clipboard()->setText(hugeBase64Line(0));
     for (auto _ : state) {
         // What the bench made the text from is gone; the clipboard's text stays counted.
         resetPeak();
@@ -575,6 +612,7 @@ BENCHMARK(pasteIntoUrlBox)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRea
 BENCHMARK(encodeThroughWindow)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(decodeThroughWindow)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(pasteDecodeViewHugeLine)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+BENCHMARK(pasteOverAHugeText)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 BENCHMARK(closeDuringABlockedPipe)
     ->Arg(0)
     ->Arg(1)
