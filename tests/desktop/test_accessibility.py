@@ -8,14 +8,13 @@ even one that opens a modal window, and does what a click does.
 Run inside dbus-run-session: python3 test_accessibility.py <kavrelapp>
 """
 import os
-import shutil
 import subprocess
 import sys
-import tempfile
-import time
 import unittest
 
 import pyatspi
+
+from atspi_session import Session, controls, find, press, wait_for, window
 
 APP = sys.argv.pop(1) if len(sys.argv) > 1 else "kavrelapp"
 # Containers and parts of controls that carry no name of their own.
@@ -25,89 +24,17 @@ UNNAMED_ROLES = {
 }
 
 
-def wait_for(what, timeout=15.0):
-    end = time.monotonic() + timeout
-    while time.monotonic() < end:
-        found = what()
-        if found:
-            return found
-        time.sleep(0.1)
-    return None
-
-
-def app_node():
-    desktop = pyatspi.Registry.getDesktop(0)
-    for i in range(desktop.childCount):
-        child = desktop.getChildAtIndex(i)
-        if child is not None and child.name == "kavrelapp":
-            return child
-    return None
-
-
-def window(title):
-    app = app_node()
-    if app is None:
-        return None
-    for i in range(app.childCount):
-        child = app.getChildAtIndex(i)
-        if child is not None and child.name == title and \
-                child.getState().contains(pyatspi.STATE_SHOWING):
-            return child
-    return None
-
-
-def controls(node):
-    for i in range(node.childCount):
-        child = node.getChildAtIndex(i)
-        if child is None:
-            continue
-        yield child
-        yield from controls(child)
-
-
-def find(node, name, role=None):
-    for control in controls(node):
-        if control.name == name and (role is None or control.getRole() == role):
-            return control
-    return None
-
-
-def press(control):
-    """Presses through the action interface; the seconds the call took."""
-    action = control.queryAction()
-    started = time.monotonic()
-    action.doAction(0)
-    return time.monotonic() - started
-
-
 class Accessibility(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        # The X server picks a display nobody holds and writes its number when ready.
-        read_end, write_end = os.pipe()
-        cls.server = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24"],
-            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        with os.fdopen(read_end) as ready:
-            cls.display = ":" + ready.readline().strip()
-        cls.home = tempfile.mkdtemp()
-        cls.runtime = tempfile.mkdtemp()
-        os.chmod(cls.runtime, 0o700)
-        env = dict(os.environ, DISPLAY=cls.display, QT_QPA_PLATFORM="xcb", HOME=cls.home,
-                   XDG_RUNTIME_DIR=cls.runtime, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-        cls.app = subprocess.Popen([APP], env=env)
+        cls.session = Session(APP)
+        cls.display = cls.session.display
+        cls.app = cls.session.app
         cls.main = wait_for(lambda: window("Kavrel"))
 
     @classmethod
     def tearDownClass(cls):
-        if cls.app.poll() is None:
-            cls.app.kill()
-        cls.app.wait()
-        cls.server.kill()
-        cls.server.wait()
-        shutil.rmtree(cls.home, ignore_errors=True)
-        shutil.rmtree(cls.runtime, ignore_errors=True)
+        cls.session.close()
 
     def assertEveryControlNamed(self, node, title):
         self.assertIn(node.getRole(), (pyatspi.ROLE_FRAME, pyatspi.ROLE_DIALOG), title)
