@@ -1,7 +1,9 @@
-// Windows: file handles. A replaced output is written into a hidden temporary file in its
-// folder, flushed, and put in place with ReplaceFileW, which keeps the old file's
-// attributes and security; a new one is moved into place. A device (NUL, CON) or a pipe
-// is written in place.
+// Windows: file handles. An output file is written into a hidden temporary file in its
+// folder, which the system itself removes should the process end before it is published
+// (its delete disposition is set until then: a kill, Ctrl+C or a closed console leaves
+// nothing). Published, it takes the attributes the file it replaces had (a new file is a
+// plain visible one) and is put in place with ReplaceFileW, which keeps the old file's
+// security, or moved into place. A device (NUL, CON) or a pipe is written in place.
 #include <windows.h>
 
 #include <array>
@@ -71,6 +73,10 @@ bool writeAll(HANDLE file, const char *data, std::size_t n, FailureReason &failu
     }
     return true;
 }
+
+// What a replaced file's attributes give the file that replaces it.
+constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                  FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
 std::wstring temporaryName() {
     static thread_local std::mt19937_64 random{std::random_device{}()};
@@ -165,6 +171,8 @@ public:
 
     ~ReplacingOutput() override {
         if (temporary_ != INVALID_HANDLE_VALUE) {
+            // Still marked for deletion: closing it removes it.
+            setDeleteOnClose(true);
             CloseHandle(temporary_);
         }
         if (!temporaryName_.empty()) {
@@ -188,11 +196,6 @@ public:
         if (existing_ && !FlushFileBuffers(temporary_)) {
             return fail(lastReason());
         }
-        const bool closed = CloseHandle(temporary_);
-        temporary_ = INVALID_HANDLE_VALUE;
-        if (!closed) {
-            return fail(lastReason());
-        }
         prepared_ = true;
         return true;
     }
@@ -209,6 +212,22 @@ public:
         if (stillThere &&
             (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0) {
             return fail(systemReason(ERROR_ACCESS_DENIED));
+        }
+        // The file it becomes is seen as the one it replaces was (hidden only if that one
+        // was); a new one as any new file.
+        const DWORD kept = stillThere ? (attributes & kKeptAttributes) : 0;
+        FILE_BASIC_INFO basic{};
+        basic.FileAttributes = !stillThere ? FILE_ATTRIBUTE_ARCHIVE
+                               : kept != 0 ? kept
+                                           : FILE_ATTRIBUTE_NORMAL;
+        if (!SetFileInformationByHandle(temporary_, FileBasicInfo, &basic, sizeof basic) ||
+            !setDeleteOnClose(false)) {
+            return fail(lastReason());
+        }
+        const bool closed = CloseHandle(temporary_);
+        temporary_ = INVALID_HANDLE_VALUE;
+        if (!closed) {
+            return fail(lastReason());
         }
         const bool placed =
             stillThere
@@ -232,18 +251,33 @@ private:
     ReplacingOutput(fs::path target, bool existing)
         : target_(std::move(target)), existing_(existing) {}
 
+    bool setDeleteOnClose(bool remove) {
+        FILE_DISPOSITION_INFO disposition{};
+        disposition.DeleteFile = remove ? TRUE : FALSE;
+        return SetFileInformationByHandle(temporary_, FileDispositionInfo, &disposition,
+                                          sizeof disposition) != 0;
+    }
+
     bool createTemporary() {
-        fs::path folder = target_.parent_path();
-        if (folder.empty()) {
-            folder = L".";
+        // Full names: the system calls that publish resolve a relative one differently
+        // (Wine's ReplaceFileW refused it), and the current folder may change meanwhile.
+        std::error_code error;
+        const fs::path full = fs::absolute(target_, error);
+        if (!error) {
+            target_ = full;
         }
+        const fs::path folder = target_.parent_path();
         for (int attempt = 0; attempt < 16; ++attempt) {
             const fs::path name = folder / temporaryName();
-            temporary_ = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+            temporary_ = CreateFileW(name.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
                                      FILE_ATTRIBUTE_HIDDEN, nullptr);
             if (temporary_ != INVALID_HANDLE_VALUE) {
                 temporaryName_ = name.native();
                 setPending(name);
+                // Until it is published the system removes it however the process ends.
+                if (!setDeleteOnClose(true)) {
+                    return fail(lastReason());
+                }
                 return true;
             }
             if (GetLastError() != ERROR_FILE_EXISTS) {

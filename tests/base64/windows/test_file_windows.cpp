@@ -1,15 +1,19 @@
 // The engine's file conversion on Windows (Wine under the cross build): outputs written,
-// replaced whole, left alone when read-only or a folder, and no temporary file left
-// behind. Plain checks: GoogleTest is not part of the cross build.
+// replaced whole, left alone when read-only or a folder, seen as the files they replace
+// (a new one visible), names relative and beyond the code page, and no temporary file
+// left behind, even by a process killed while it writes one. Plain checks: GoogleTest is
+// not part of the cross build.
 #include <windows.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
 #include "FileConversion.h"
+#include "FileEndpoints.h"
 #include "PlainChecks.h"
 
 namespace {
@@ -34,6 +38,61 @@ FileOutcome convert(Direction direction, const fs::path &in, const fs::path &out
     return convertFile(direction, Endpoint::file(in), Endpoint::file(out), true).outcome;
 }
 
+std::size_t temporaries(const fs::path &folder) {
+    std::size_t seen = 0;
+    for (const auto &entry : fs::directory_iterator(folder)) {
+        seen += entry.path().filename().wstring().rfind(L".kavrel-", 0) == 0 ? 1U : 0U;
+    }
+    return seen;
+}
+
+DWORD attributesOf(const fs::path &name) {
+    return GetFileAttributesW(name.c_str());
+}
+
+// The child's part: opens the output, writes to its temporary, says so by making the
+// file `ready`, and waits to be killed.
+int holdOutput(const fs::path &output, const fs::path &ready) {
+    std::string why;
+    std::unique_ptr<OutputFile> file = openOutput(Endpoint::file(output), why, {});
+    if (!file || !file->write("new content", 11) || !file->prepare()) {
+        return 3;
+    }
+    write(ready, "");
+    Sleep(INFINITE);
+    return 0;
+}
+
+// Starts this program as the child that holds `output` open, waits until it has written,
+// and kills it as Task Manager or taskkill /f would.
+bool killWhileWriting(const fs::path &output, const fs::path &ready) {
+    wchar_t self[MAX_PATH];
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    std::wstring command = L"\"" + std::wstring(self) + L"\" --hold-output \"" + output.native() +
+                           L"\" \"" + ready.native() + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION child{};
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &child)) {
+        return false;
+    }
+    bool written = false;
+    for (int waited = 0; waited < 30000 && !written; waited += 10) {
+        written = fs::exists(ready);
+        if (!written && WaitForSingleObject(child.hProcess, 10) == WAIT_OBJECT_0) {
+            break;  // it ended on its own: it could not write
+        }
+    }
+    check(written, "the child wrote its temporary file");
+    check(temporaries(output.parent_path()) == 1, "the temporary file is there while it writes");
+    TerminateProcess(child.hProcess, 9);
+    WaitForSingleObject(child.hProcess, 30000);
+    CloseHandle(child.hProcess);
+    CloseHandle(child.hThread);
+    return written;
+}
+
 bool onlyEntries(const fs::path &folder, std::size_t count) {
     std::size_t seen = 0;
     for (const auto &entry : fs::directory_iterator(folder)) {
@@ -47,6 +106,11 @@ bool onlyEntries(const fs::path &folder, std::size_t count) {
 }  // namespace
 
 int main() {
+    int argc = 0;
+    LPWSTR *argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+    if (argc == 4 && std::wstring(argv[1]) == L"--hold-output") {
+        return holdOutput(argv[2], argv[3]);
+    }
     const fs::path folder =
         fs::temp_directory_path() / ("kavrel-file-test-" + std::to_string(GetCurrentProcessId()));
     fs::create_directories(folder);
@@ -106,6 +170,53 @@ int main() {
 
     check(onlyEntries(folder, 7),
           "in, new.b64, old.b64, gated.b64, back, locked and sub, nothing else");
+
+    // Seen as the file it replaces: a new one and a replaced visible one are visible, a
+    // replaced hidden one stays hidden.
+    check((attributesOf(folder / "new.b64") & FILE_ATTRIBUTE_HIDDEN) == 0,
+          "a new output is not hidden");
+    check((attributesOf(folder / "old.b64") & FILE_ATTRIBUTE_HIDDEN) == 0,
+          "a replaced visible output is not hidden");
+    write(folder / "hidden.b64", "old");
+    SetFileAttributesW((folder / "hidden.b64").c_str(), FILE_ATTRIBUTE_HIDDEN);
+    check(convert(Direction::Encode, folder / "in", folder / "hidden.b64") == FileOutcome::Written,
+          "a hidden output is replaced");
+    check((attributesOf(folder / "hidden.b64") & FILE_ATTRIBUTE_HIDDEN) != 0, "and stays hidden");
+    SetFileAttributesW((folder / "hidden.b64").c_str(), FILE_ATTRIBUTE_NORMAL);
+    fs::remove(folder / "hidden.b64");
+
+    // A name relative to the current folder, new and then replaced; names beyond every
+    // code page.
+    wchar_t before[MAX_PATH];
+    GetCurrentDirectoryW(MAX_PATH, before);
+    SetCurrentDirectoryW(folder.c_str());
+    for (const char *round : {"new", "replaced"}) {
+        check(convert(Direction::Encode, L"in", L"relative.b64") == FileOutcome::Written, round);
+    }
+    SetCurrentDirectoryW(before);
+    check(read(folder / "relative.b64") == "YWJjZGVm", "a relative name is written");
+    fs::remove(folder / "relative.b64");
+    const fs::path wide = folder / L"donn\u00e9es-\u65e5\u672c-\u20ac-\U0001F600.b64";
+    check(convert(Direction::Encode, folder / "in", wide) == FileOutcome::Written &&
+              convert(Direction::Decode, wide, folder / L"back-\u20ac") == FileOutcome::Written,
+          "names beyond the code page");
+    check(read(folder / L"back-\u20ac") == "abcdef", "are read and written");
+    fs::remove(wide);
+    fs::remove(folder / L"back-\u20ac");
+
+    // A process killed while it writes leaves no temporary file, and the old output.
+    write(folder / "killed.b64", "old");
+    if (killWhileWriting(folder / "killed.b64", folder / "ready")) {
+        check(temporaries(folder) == 0, "a killed process leaves no temporary file");
+        check(read(folder / "killed.b64") == "old", "and the old output as it was");
+    }
+    fs::remove(folder / "killed.b64");
+    fs::remove(folder / "ready");
+    if (killWhileWriting(folder / "never.b64", folder / "ready")) {
+        check(temporaries(folder) == 0, "nor for a new output");
+        check(!fs::exists(folder / "never.b64"), "which does not appear");
+    }
+    fs::remove(folder / "ready");
     fs::remove_all(folder);
     return kavrel::test::checksResult();
 }
