@@ -5,11 +5,16 @@
 #include <QByteArrayView>
 #include <QString>
 #include <QStringConverter>
+#include <string>
 
 namespace kavrel::b64 {
 
 // For QStringEncoder: Qt's direct converter where there is one.
 QStringConverter::Encoding systemCodePage();
+
+// A failure's reason as the file layer gives it: the locale's bytes on POSIX (strerror),
+// UTF-8 on Windows.
+QString reasonText(const std::string &reason);
 
 // The bytes as the system code page reads them, exactly as QString::fromLocal8Bit does,
 // but into one result: fromLocal8Bit builds a second text of the whole size on the way,

@@ -91,7 +91,7 @@ QString fileFailure(const FileConversion &result, const QString &inFile, const Q
     }
     return result.reason.empty()
                ? what
-               : what + QStringLiteral(": ") + QString::fromLocal8Bit(result.reason);
+               : what + QStringLiteral(": ") + reasonText(result.reason);
 }
 
 // Converts one file into another and answers whether the output was written. The flag

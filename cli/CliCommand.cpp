@@ -8,6 +8,7 @@
 #include "FileConversion.h"
 #include "KavrelVersion.h"
 #include "PrintableName.h"
+#include "platform/CliPlatform.h"
 
 namespace kavrel::cli {
 namespace {
@@ -47,13 +48,13 @@ constexpr const char *kHelp =
     "misplaced or extra \"=\" or a length that is not whole groups of four fails,\n"
     "and nothing from that point on is written.\n"
     "A file OUT is replaced only when the whole conversion was written; on failure\n"
-    "it stays as it was. A device, a pipe or a descriptor (/dev/stdout, /dev/fd/N)\n"
-    "gets the bytes as they come, where the descriptor points.\n"
-    "Exit status: 0 written, 1 failed, 2 bad arguments.\n";
+    "it stays as it was.\n";
+
+constexpr const char *kExitStatus = "Exit status: 0 written, 1 failed, 2 bad arguments.\n";
 
 // How a message names an argument: "-" is the standard stream it stands for.
 std::string shown(const std::string &name, const char *stream) {
-    return name == "-" ? std::string(stream) : printable(name);
+    return name == "-" ? std::string(stream) : printable(name, backslashSeparatesFolders());
 }
 
 // One line that names what failed and why, in and out as shown.
@@ -108,17 +109,19 @@ int run(const std::vector<std::string> &args, std::ostream &out, std::ostream &e
     const CliCommand command = parseArguments(args);
     switch (command.kind) {
         case CliCommand::Kind::Help:
-            return show(std::string(kHelp) + '\n' + kUsage, out, err);
+            return show(std::string(kHelp) + inPlaceOutputsHelp() + kExitStatus + '\n' + kUsage,
+                        out, err);
         case CliCommand::Kind::Version:
             return show(std::string("kavrelcli ") + KAVREL_VERSION_TEXT + '\n', out, err);
         case CliCommand::Kind::Bad:
-            err << "kavrelcli: " << printable(command.problem) << '\n' << kUsage;
+            err << "kavrelcli: " << printable(command.problem, backslashSeparatesFolders()) << '\n'
+                << kUsage;
             return 2;
         case CliCommand::Kind::Convert:
             break;
     }
     const auto endpoint = [](const std::string &name) {
-        return name == "-" ? b64::Endpoint::standard() : b64::Endpoint::file(name);
+        return name == "-" ? b64::Endpoint::standard() : b64::Endpoint::file(argumentPath(name));
     };
     const bool overwrite = true;
     const b64::FileConversion result =

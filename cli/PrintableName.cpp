@@ -64,12 +64,12 @@ void escape(std::string &shown, const std::string &name, std::size_t from, std::
 
 }  // namespace
 
-std::string printable(const std::string &name) {
+std::string printable(const std::string &name, bool backslashAsIs) {
     std::string shown;
     for (std::size_t i = 0; i < name.size();) {
         const auto byte = static_cast<unsigned char>(name[i]);
         if (byte >= 0x20 && byte < 0x7F) {
-            shown += byte == '\\' ? std::string("\\\\") : std::string(1, name[i]);
+            shown += byte == '\\' && !backslashAsIs ? std::string("\\\\") : std::string(1, name[i]);
             ++i;
             continue;
         }

@@ -5,13 +5,14 @@
 
 #include "CliCommand.h"
 #include "FileEndpoints.h"
+#include "platform/CliPlatform.h"
 
 int main(int argc, char *argv[]) {
     // Before anything is opened: a file must never take the number of a closed standard
     // stream and receive what was meant for it.
     kavrel::b64::guardStandardDescriptors();
-    // The names exactly as given: bytes, whatever the locale makes of them.
-    const std::vector<std::string> args(argv + 1, argv + argc);
+    const std::vector<std::string> args = kavrel::cli::programArguments(argc, argv);
+    kavrel::cli::prepareConsoleStreams();
     kavrel::b64::removeTemporaryOnTermination();
     return kavrel::cli::run(args, std::cout, std::cerr);
 }

@@ -11,6 +11,7 @@ else()
     set(KAVREL_VERSION_STRING "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}")
 endif()
 set(KAVREL_FILE_DESCRIPTION "Kavrel for Windows")
+set(KAVREL_CLI_FILE_DESCRIPTION "Kavrel command line")
 set(KAVREL_INTERNAL_NAME "kavrelapp")
 set(KAVREL_ORIGINAL_FILENAME "kavrelapp.exe")
 set(KAVREL_PRODUCT_NAME "kavrelapp.exe")
@@ -68,5 +69,19 @@ function(kavrel_version_resource out_var)
     set(KAVREL_RESOURCES "${PROJECT_SOURCE_DIR}/resources")
     configure_file("${KAVREL_RESOURCES}/kavrelapp.rc.in" "${CMAKE_CURRENT_BINARY_DIR}/kavrelapp.rc"
                    @ONLY)
+    # The resource compiler reports no dependencies: the files it takes in are named here,
+    # so that a changed manifest or icon is compiled in again.
+    set_source_files_properties("${CMAKE_CURRENT_BINARY_DIR}/kavrelapp.rc" PROPERTIES
+        OBJECT_DEPENDS "${KAVREL_RESOURCES}/kavrelapp.manifest;${KAVREL_RESOURCES}/icons/kavrel.ico;${KAVREL_RESOURCES}/icons/kavrel-small.ico")
     set(${out_var} "${CMAKE_CURRENT_BINARY_DIR}/kavrelapp.rc" PARENT_SCOPE)
+endfunction()
+
+# kavrelcli's resource script: its manifest and version block.
+function(kavrel_cli_resource out_var)
+    set(KAVREL_RESOURCES "${PROJECT_SOURCE_DIR}/resources")
+    configure_file("${KAVREL_RESOURCES}/kavrelcli.rc.in" "${CMAKE_CURRENT_BINARY_DIR}/kavrelcli.rc"
+                   @ONLY)
+    set_source_files_properties("${CMAKE_CURRENT_BINARY_DIR}/kavrelcli.rc" PROPERTIES
+        OBJECT_DEPENDS "${KAVREL_RESOURCES}/kavrelcli.manifest")
+    set(${out_var} "${CMAKE_CURRENT_BINARY_DIR}/kavrelcli.rc" PARENT_SCOPE)
 endfunction()

@@ -38,4 +38,8 @@ QString systemText(QByteArrayView bytes) {
     return text;
 }
 
+QString reasonText(const std::string &reason) {
+    return QString::fromLocal8Bit(reason);
+}
+
 }  // namespace kavrel::b64

@@ -38,14 +38,22 @@ void clearPending() {
     InterlockedExchange(&pendingSet, 0);
 }
 
-// The system's words for an error code, without the line break it ends with.
+// The system's words for an error code in UTF-8 (the program's messages are UTF-8 on
+// Windows, whatever the code page), without the line break it ends with.
 std::string systemReason(DWORD error) {
-    char *text = nullptr;
-    const DWORD length = FormatMessageA(
+    wchar_t *text = nullptr;
+    const DWORD length = FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, error, 0, reinterpret_cast<char *>(&text), 0, nullptr);
-    std::string reason = length > 0 && text != nullptr ? std::string(text, length)
-                                                       : "error " + std::to_string(error);
+        nullptr, error, 0, reinterpret_cast<wchar_t *>(&text), 0, nullptr);
+    std::string reason;
+    if (length > 0 && text != nullptr) {
+        const int size = static_cast<int>(length);
+        const int bytes = WideCharToMultiByte(CP_UTF8, 0, text, size, nullptr, 0, nullptr, nullptr);
+        reason.resize(static_cast<std::size_t>(bytes));
+        WideCharToMultiByte(CP_UTF8, 0, text, size, reason.data(), bytes, nullptr, nullptr);
+    } else {
+        reason = "error " + std::to_string(error);
+    }
     LocalFree(text);
     while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' ||
                                reason.back() == '.' || reason.back() == ' ')) {

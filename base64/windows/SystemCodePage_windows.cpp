@@ -38,4 +38,8 @@ QString systemText(QByteArrayView bytes) {
     return text;
 }
 
+QString reasonText(const std::string &reason) {
+    return QString::fromUtf8(reason);
+}
+
 }  // namespace kavrel::b64

@@ -9,11 +9,14 @@ namespace kavrel::test {
 
 std::string systemReason(int posixError) {
     const DWORD error = posixError == ENOENT ? ERROR_FILE_NOT_FOUND : ERROR_ACCESS_DENIED;
-    char *text = nullptr;
-    const DWORD length = FormatMessageA(
+    wchar_t *text = nullptr;
+    const DWORD length = FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, error, 0, reinterpret_cast<char *>(&text), 0, nullptr);
-    std::string reason = length > 0 && text != nullptr ? std::string(text, length) : std::string();
+        nullptr, error, 0, reinterpret_cast<wchar_t *>(&text), 0, nullptr);
+    // In UTF-8, as the program gives it.
+    std::string reason = length > 0 && text != nullptr
+                             ? QString::fromWCharArray(text, static_cast<int>(length)).toStdString()
+                             : std::string();
     LocalFree(text);
     // The program drops the line end and full stop Windows' texts end with.
     while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' ||

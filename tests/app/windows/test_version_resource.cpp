@@ -1,7 +1,7 @@
 // kavrelapp's resource script, compiled with windres into this program, read back through
 // the Windows version API (Wine's under the cross build): every string says what the
-// version block says, the fixed numbers are major, minor, 0, revision, and both icon
-// groups are there. Plain checks: GoogleTest is not part of the cross build.
+// version block says, the fixed numbers are major, minor, 0, revision, both icon groups
+// are there, and the manifest declares long paths. Plain checks: GoogleTest is not part of the cross build.
 #include <windows.h>
 
 #include <cstdio>
@@ -116,6 +116,17 @@ int main() {
     check(FindResourceW(nullptr, L"AAA", kIconGroup) != nullptr, "the program's icon group");
     check(FindResourceW(nullptr, MAKEINTRESOURCEW(1), kIconGroup) != nullptr,
           "the small icon group");
+
+    // The manifest lets the program use paths beyond 260 characters.
+    std::string manifest;
+    if (const HRSRC found = FindResourceW(nullptr, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24))) {
+        if (const HGLOBAL loaded = LoadResource(nullptr, found)) {
+            manifest.assign(static_cast<const char *>(LockResource(loaded)),
+                            SizeofResource(nullptr, found));
+        }
+    }
+    check(manifest.find(">true</longPathAware>") != std::string::npos,
+          "the manifest declares long paths");
 
     return kavrel::test::checksResult();
 }
