@@ -12,6 +12,13 @@ namespace kavrel::b64 {
 // For QStringEncoder: Qt's direct converter where there is one.
 QStringConverter::Encoding systemCodePage();
 
+// True where the system's 8-bit text is UTF-8 (Linux; Windows set to UTF-8).
+bool systemCodePageIsUtf8();
+
+// True when the system code page has a byte sequence of its own for every character of
+// the text: nothing would be replaced by "?" or a look-alike.
+bool systemCodePageHolds(QStringView text);
+
 // A failure's reason as the file layer gives it: the locale's bytes on POSIX (strerror),
 // UTF-8 on Windows.
 QString reasonText(const std::string &reason);

@@ -16,6 +16,7 @@
 #include "LargePages.h"
 #include "SpaceTrim.h"
 #include "SystemCodePage.h"
+#include "TextBytes.h"
 #include "modPATH.h"
 
 using namespace kavrel::b64;
@@ -89,9 +90,7 @@ QString fileFailure(const FileConversion &result, const QString &inFile, const Q
     } else {
         return QString();
     }
-    return result.reason.empty()
-               ? what
-               : what + QStringLiteral(": ") + reasonText(result.reason);
+    return result.reason.empty() ? what : what + QStringLiteral(": ") + reasonText(result.reason);
 }
 
 // Converts one file into another and answers whether the output was written. The flag
@@ -126,9 +125,14 @@ QString clsBASE64::Encode(const QString &stData) {
     if (stData.size() < 2) {
         return QString();
     }
+    m_encodeNote.clear();
     try {
-        // The text's bytes and their Base64 go piece by piece into the result.
-        QStringEncoder toBytes(systemCodePage(), QStringConverter::Flag::Stateless);
+        // The text's bytes in the system code page, as stored files rely on; a text the
+        // code page cannot hold whole goes as UTF-8, which keeps every character, and the
+        // note says so: nothing is lost silently.
+        const bool held = systemCodePageHolds(stData);
+        QStringEncoder toBytes(held ? systemCodePage() : QStringConverter::Utf8,
+                               QStringConverter::Flag::Stateless);
         EncodeStream stream;
         std::vector<char> bytes(
             static_cast<std::size_t>(toBytes.requiredSpace(longestPiece(stData))));
@@ -157,6 +161,11 @@ QString clsBASE64::Encode(const QString &stData) {
             result.append(QLatin1StringView(chars.data(), static_cast<qsizetype>(written)));
         }
         m_encSuccess = true;
+        if (!held) {
+            m_encodeNote = QStringLiteral(
+                "The text has characters the system's code page cannot hold: it was encoded "
+                "as UTF-8, which keeps every character.");
+        }
         return result;
     } catch (const std::bad_alloc &) {
         return QString();
@@ -237,7 +246,14 @@ QString clsBASE64::Decode(const QString &stData) {
         // The stream dropped the pad bytes before the bytes become text: in a multi-byte
         // code page the last characters need not be the last bytes.
         bytes.resize(written + static_cast<qsizetype>(outcome.written));
-        QString result = systemText(bytes);
+        // Text that is UTF-8 beyond ASCII is read as UTF-8 on every system (so a text
+        // encoded as UTF-8 above comes back as it was); other bytes as the code page
+        // reads them.
+        QString result =
+            !systemCodePageIsUtf8() &&
+                    isUtf8BeyondAscii(bytes.constData(), static_cast<std::size_t>(bytes.size()))
+                ? QString::fromUtf8(bytes)
+                : systemText(bytes);
         m_decodedBytes = std::move(bytes);
         m_decSuccess = true;
         explain(stream.check(), true, outcome.total);

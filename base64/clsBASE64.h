@@ -1,8 +1,10 @@
 // The program's Base64 engine as the windows see it: texts in and out as QString,
 // whole files by path, and success flags read right after each conversion.
 //
-// Text is turned into bytes through the system code page (QString::toLocal8Bit); whole
-// files are converted as bytes and never pass through text. Encoded text comes in lines
+// Text is turned into bytes through the system code page (QString::toLocal8Bit), or as
+// UTF-8 where the code page cannot hold all of it; decoded bytes that are UTF-8 beyond
+// ASCII are read as UTF-8, others through the code page. Whole files are converted as
+// bytes and never pass through text. Encoded text comes in lines
 // of 72 characters, each full line followed by CR LF.
 #pragma once
 
@@ -17,6 +19,9 @@ public:
     // Base64 of the text, or "" when it has fewer than two characters (or the conversion
     // fails). Sets IsEncSuccess.
     QString Encode(const QString &stData);
+    // What the last Encode has to say: that it encoded as UTF-8 a text the system code
+    // page could not hold; empty when there is nothing to say.
+    QString EncodeNote() const { return m_encodeNote; }
 
     // The text that Base64 text stands for, or "" when refused: fewer than two
     // characters, or without CR and LF empty or not a multiple of four long. Does not
@@ -76,6 +81,7 @@ private:
     bool m_encSuccess = false;
     bool m_decSuccess = false;
     QString m_decodeExplanation;
+    QString m_encodeNote;
     QString m_fileFailure;
     QByteArray m_decodedBytes;
 };

@@ -1,5 +1,7 @@
 #include "frmENCODE.h"
 
+#include <utility>
+
 #include "OutputNames.h"
 #include "ProgramResult.h"
 #include "modCMDLG.h"
@@ -68,7 +70,13 @@ kavrel::BackgroundJob::Work frmENCODE::fileWork(const QString &inputPath,
 QString frmENCODE::convertText(const QString &text, bool &ok) {
     QString encoded = objBase64().Encode(text);
     ok = objBase64().IsEncSuccess();
+    m_textNote = objBase64().EncodeNote();
     return encoded;
+}
+
+// What a text's encoding has to say (a text encoded as UTF-8); a file's says nothing.
+QString frmENCODE::conversionNote() {
+    return std::exchange(m_textNote, QString());
 }
 
 // An address is anything that mentions "http"; a text needs four characters.

@@ -21,7 +21,10 @@ protected:
     QString convertText(const QString &text, bool &ok) override;
     QString refusedPaste(kavrel::Source box, const QString &text) override;
     qsizetype shortestCopy() const override;
+    QString conversionNote() override;
 
 private:
     void Form_Load();
+
+    QString m_textNote;  // the last text conversion's note, until the status shows it
 };

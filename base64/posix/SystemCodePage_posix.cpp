@@ -12,6 +12,14 @@ QStringConverter::Encoding systemCodePage() {
     return QStringConverter::Utf8;
 }
 
+bool systemCodePageIsUtf8() {
+    return true;
+}
+
+bool systemCodePageHolds(QStringView) {
+    return true;  // UTF-8 holds every character
+}
+
 // The bytes go in pieces that end after an ASCII byte, which ends a character in UTF-8;
 // only the first piece drops a byte-order mark, as the whole text would.
 QString systemText(QByteArrayView bytes) {

@@ -12,6 +12,35 @@ QStringConverter::Encoding systemCodePage() {
     return QStringConverter::System;
 }
 
+bool systemCodePageIsUtf8() {
+    return GetACP() == CP_UTF8;
+}
+
+// Asked of the system in pieces that end after a whole character; without best-fit
+// look-alikes, so that "?" and near misses count as not held.
+bool systemCodePageHolds(QStringView text) {
+    if (systemCodePageIsUtf8()) {
+        return true;
+    }
+    constexpr qsizetype kPiece = 64 * 1024;
+    for (qsizetype at = 0; at < text.size();) {
+        qsizetype cut = std::min(at + kPiece, text.size());
+        if (cut < text.size() && text[cut - 1].isHighSurrogate()) {
+            ++cut;
+        }
+        const auto *wide = reinterpret_cast<const wchar_t *>(text.utf16() + at);
+        const int length = static_cast<int>(cut - at);
+        BOOL usedDefault = FALSE;
+        if (WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, length, nullptr, 0, nullptr,
+                                &usedDefault) == 0 ||
+            usedDefault) {
+            return false;
+        }
+        at = cut;
+    }
+    return true;
+}
+
 // Straight through MultiByteToWideChar, as fromLocal8Bit goes: Qt 6.4's "System" decoder
 // drops zero bytes when it is given its output buffer, and a decoded binary file has many.
 // Every ANSI code page (and UTF-8) makes at most one UTF-16 unit of a byte. Pieces end

@@ -7,6 +7,7 @@
 #include "Base64Codec.h"
 #include "PlatformText.h"
 #include "Reference.h"
+#include "TextBytes.h"
 #include "clsBASE64.h"
 
 namespace {
@@ -259,7 +260,59 @@ TEST(Decode, BytesBecomeTextAsTheSystemReadsThem) {
         clsBASE64 engine;
         const QString decoded = engine.Decode(QString::fromLatin1(bytes.toBase64()));
         EXPECT_TRUE(engine.IsDecSuccess());
-        EXPECT_EQ(decoded, QString::fromLocal8Bit(bytes)) << bytes.toHex().toStdString();
+        // UTF-8 beyond ASCII is read as UTF-8 on every system, the rest as the system reads
+        // it (the same on UTF-8 systems).
+        const QString expected = kavrel::b64::isUtf8BeyondAscii(
+                                     bytes.constData(), static_cast<std::size_t>(bytes.size()))
+                                     ? QString::fromUtf8(bytes)
+                                     : QString::fromLocal8Bit(bytes);
+        EXPECT_EQ(decoded, expected) << bytes.toHex().toStdString();
+    }
+}
+
+// No character is lost: a text the system code page holds goes as its code-page bytes
+// (as stored files rely on), one it cannot hold as UTF-8 with a note; both decode back to
+// themselves on any system.
+TEST(Encode, KeepsEveryCharacterAndSaysWhenItUsedUtf8) {
+    struct Row {
+        QString text;
+        bool beyondEveryCodePage;
+    };
+    const Row rows[] = {
+        {QString::fromUtf8("Hello \xc3\xa9 \xe6\x97\xa5\xe6\x9c\xac \xf0\x9f\x98\x80"), true},
+        {QString::fromUtf8("Hello \xc3\xa9"), false},
+        {QStringLiteral("plain ASCII"), false},
+    };
+    for (const Row &row : rows) {
+        clsBASE64 engine;
+        const QString encoded = engine.Encode(row.text);
+        ASSERT_TRUE(engine.IsEncSuccess()) << row.text.toStdString();
+        const bool asUtf8 = row.beyondEveryCodePage && !kavrel::test::systemCodePageIsUtf8();
+        const QByteArray bytes = asUtf8 || kavrel::test::systemCodePageIsUtf8()
+                                     ? row.text.toUtf8()
+                                     : QStringEncoder(QStringConverter::System).encode(row.text);
+        EXPECT_EQ(encoded, QString::fromLatin1(bytes.toBase64())) << row.text.toStdString();
+        EXPECT_EQ(engine.EncodeNote().contains("UTF-8"), asUtf8) << row.text.toStdString();
+        EXPECT_EQ(engine.Decode(encoded), row.text) << row.text.toStdString();
+    }
+}
+
+TEST(TextBytes, TellsUtf8BeyondAsciiFromEverythingElse) {
+    const std::pair<QByteArray, bool> rows[] = {
+        {"ascii only", false},
+        {"caf\xc3\xa9", true},
+        {"\xe6\x97\xa5\xf0\x9f\x98\x80", true},
+        {"caf\xe9", false},           // Windows-1252
+        {"\xc0\xaf", false},          // overlong
+        {"\xed\xa0\x80", false},      // a surrogate
+        {"\xf4\x90\x80\x80", false},  // beyond U+10FFFF
+        {"ends inside \xe2\x82", false},
+    };
+    for (const auto &[bytes, expected] : rows) {
+        EXPECT_EQ(kavrel::b64::isUtf8BeyondAscii(bytes.constData(),
+                                                 static_cast<std::size_t>(bytes.size())),
+                  expected)
+            << bytes.toHex().toStdString();
     }
 }
 
