@@ -73,16 +73,17 @@ int KavrelMain(int argc, char *argv[]) {
     }
     const StartAction action = startActionFor(platform::argumentText(argc, argv));
     if (action != StartAction::ShowMainWindow) {
-        // A switch run needs no display: it shows nothing and prints nothing.
+        // A switch run needs no display: it shows nothing and prints nothing; its exit
+        // status says whether the firewall took the change (an installer or script reads
+        // it: without administrator rights, or without a firewall, it did not).
         int qtArgc = 1;  // Qt sees the program's name only: the rest is ours
         QCoreApplication core(qtArgc, argv);
-        if (action == StartAction::AddFirewallException) {
-            modFIREWALL::AddFirewallException(product::fileDescription().toStdU16String(),
-                                              ExecutablePath().toStdU16String());
-        } else {
-            modFIREWALL::RemoveFirewallException(ExecutablePath().toStdU16String());
-        }
-        return 0;
+        const bool done =
+            action == StartAction::AddFirewallException
+                ? modFIREWALL::AddFirewallException(product::fileDescription().toStdU16String(),
+                                                    ExecutablePath().toStdU16String())
+                : modFIREWALL::RemoveFirewallException(ExecutablePath().toStdU16String());
+        return done ? 0 : 1;
     }
     int qtArgc = 1;
     // The platform's font set-up runs on the second core while the window system starts.

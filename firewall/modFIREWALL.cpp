@@ -49,7 +49,7 @@ std::unique_ptr<FwAuthorizedApplications> authorizedApplications(FwProfile *prof
 
 }  // namespace
 
-void AddFirewallException(FwObjectFactory &objects, const std::u16string &stName,
+bool AddFirewallException(FwObjectFactory &objects, const std::u16string &stName,
                           const std::u16string &stPath) noexcept {
     auto manager = attempt([&] { return objects.CreateManager(); });
     auto profile = currentProfile(manager.get());
@@ -68,42 +68,42 @@ void AddFirewallException(FwObjectFactory &objects, const std::u16string &stName
     }
 
     auto applications = authorizedApplications(profile.get());
+    bool added = false;
     if (applications && application) {
-        attempt([&] { return applications->Add(*application); });
+        added = attempt([&] { return applications->Add(*application); });
     }
 
     application.reset();
     applications.reset();
     profile.reset();
     manager.reset();
+    return added;
 }
 
-void RemoveFirewallException(FwObjectFactory &objects, const std::u16string &stPath) noexcept {
+bool RemoveFirewallException(FwObjectFactory &objects, const std::u16string &stPath) noexcept {
     auto manager = attempt([&] { return objects.CreateManager(); });
     auto profile = currentProfile(manager.get());
 
     auto applications = authorizedApplications(profile.get());
+    bool removed = false;
     if (applications) {
-        attempt([&] { return applications->Remove(stPath); });
+        removed = attempt([&] { return applications->Remove(stPath); });
     }
 
     applications.reset();
     profile.reset();
     manager.reset();
+    return removed;
 }
 
-void AddFirewallException(const std::u16string &stName, const std::u16string &stPath) noexcept {
+bool AddFirewallException(const std::u16string &stName, const std::u16string &stPath) noexcept {
     const auto objects = attempt([] { return kavrel::firewall::MakePlatformFirewallObjects(); });
-    if (objects) {
-        AddFirewallException(*objects, stName, stPath);
-    }
+    return objects && AddFirewallException(*objects, stName, stPath);
 }
 
-void RemoveFirewallException(const std::u16string &stPath) noexcept {
+bool RemoveFirewallException(const std::u16string &stPath) noexcept {
     const auto objects = attempt([] { return kavrel::firewall::MakePlatformFirewallObjects(); });
-    if (objects) {
-        RemoveFirewallException(*objects, stPath);
-    }
+    return objects && RemoveFirewallException(*objects, stPath);
 }
 
 }  // namespace modFIREWALL

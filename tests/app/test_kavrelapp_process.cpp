@@ -51,7 +51,8 @@ TEST_F(Kavrelapp, SwitchesEndAtOnceSilently) {
         start(process, args);
         ASSERT_TRUE(process.waitForFinished(10000)) << args.join(' ').toStdString();
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(process.exitCode(), 0);
+        // There is no firewall of that kind here: nothing was added or removed.
+        EXPECT_EQ(process.exitCode(), 1) << args.join(' ').toStdString();
         EXPECT_TRUE(process.readAllStandardOutput().isEmpty());
         EXPECT_TRUE(process.readAllStandardError().isEmpty()) << args.join(' ').toStdString();
     }
@@ -66,7 +67,7 @@ TEST_F(Kavrelapp, SwitchesPrintNothingWithoutARuntimeFolderEither) {
     process.setProcessEnvironment(env);
     process.start(KAVRELAPP_PATH, {"-fadd"});
     ASSERT_TRUE(process.waitForFinished(10000));
-    EXPECT_EQ(process.exitCode(), 0);
+    EXPECT_EQ(process.exitCode(), 1) << "no firewall here, nothing added";
     EXPECT_TRUE(process.readAllStandardOutput().isEmpty());
     const QByteArray err = process.readAllStandardError();
     EXPECT_TRUE(err.isEmpty()) << err.data();

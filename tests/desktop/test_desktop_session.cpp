@@ -791,7 +791,7 @@ TEST(NoDisplay, EndsWithStatusOneAndOneLine) {
     // A switch run needs no display and stays silent.
     app.start(QStringLiteral(KAVRELAPP_PATH), {QStringLiteral("-fadd")});
     ASSERT_TRUE(app.waitForFinished(10000));
-    EXPECT_EQ(app.exitCode(), 0);
+    EXPECT_EQ(app.exitCode(), 1) << "no firewall here: nothing added, and it says so";
     EXPECT_TRUE(app.readAllStandardError().isEmpty());
 }
 

@@ -96,14 +96,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(AddFirewallException, CallsAndReleasesInOrder) {
     RecordingFirewall firewall;
-    modFIREWALL::AddFirewallException(firewall, kName, kPath);
+    EXPECT_TRUE(modFIREWALL::AddFirewallException(firewall, kName, kPath));
     EXPECT_EQ(firewall.journal, kCompleteAdd);
 }
 
 TEST(RemoveFirewallException, CallsAndReleasesInOrder) {
     RecordingFirewall firewall;
     firewall.list = kOtherEntries;
-    modFIREWALL::RemoveFirewallException(firewall, kPath);
+    firewall.list[kPath] = {{u"ProcessImageFileName", Value(kPath)}};
+    EXPECT_TRUE(modFIREWALL::RemoveFirewallException(firewall, kPath));
     EXPECT_EQ(firewall.journal,
               (Journal{"create HNetCfg.FwMgr", "LocalPolicy", "CurrentProfile", "release policy",
                        "AuthorizedApplications", "Remove", "release applications",
@@ -161,7 +162,8 @@ TEST_P(AddFailure, IsSkippedQuietly) {
     firewall.failingStep = row.failingStep;
     firewall.failureThrows = throws;
 
-    modFIREWALL::AddFirewallException(firewall, kName, kPath);
+    EXPECT_EQ(modFIREWALL::AddFirewallException(firewall, kName, kPath), row.entryAdded)
+        << "the answer is whether the entry was added";
 
     EXPECT_EQ(firewall.journal, row.journal);
     EXPECT_EQ(firewall.list.size(), kOtherEntries.size() + (row.entryAdded ? 1 : 0));
@@ -229,7 +231,8 @@ TEST_P(RemoveFailure, IsSkippedQuietly) {
     firewall.failingStep = row.failingStep;
     firewall.failureThrows = throws;
 
-    modFIREWALL::RemoveFirewallException(firewall, kPath);
+    EXPECT_FALSE(modFIREWALL::RemoveFirewallException(firewall, kPath))
+        << "a removal that did not happen is no success";
 
     EXPECT_EQ(firewall.journal, row.journal);
     EXPECT_EQ(firewall.list, before);

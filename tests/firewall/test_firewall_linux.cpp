@@ -1,5 +1,6 @@
 // On Linux there is no firewall of the kind the program adds itself to: the platform gives
-// neither of its objects, and the routines return without a word.
+// neither of its objects, and the routines return without a word, answering that nothing
+// was done.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -22,8 +23,8 @@ TEST(PlatformFirewallObjects, LinuxHasNeitherObject) {
 TEST(PlatformFirewallObjects, TheRoutinesReturnWithoutAWord) {
     ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
-    modFIREWALL::AddFirewallException(kName, kPath);
-    modFIREWALL::RemoveFirewallException(kPath);
+    EXPECT_FALSE(modFIREWALL::AddFirewallException(kName, kPath));
+    EXPECT_FALSE(modFIREWALL::RemoveFirewallException(kPath));
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }

@@ -201,9 +201,12 @@ wait_window Kavrel || fail "no main window after the last copy was killed"
 click_close_box Kavrel
 wait_window Kavrel gone || fail "the close box left the main window open"
 
-# The firewall switches end at once with status 0 and show nothing.
+# The firewall switches end at once and show nothing; their status is the firewall's
+# answer (0 taken, 1 refused or absent), never a crash or a hang.
 for switch in -fadd -frem; do
-    timeout 30 wine "$folder/kavrelapp.exe" "$switch" >/dev/null 2>&1 || fail "kavrelapp $switch failed"
+    status=0
+    timeout 30 wine "$folder/kavrelapp.exe" "$switch" >/dev/null 2>&1 || status=$?
+    [ "$status" -le 1 ] || fail "kavrelapp $switch ended with status $status"
     sleep 1
     [ -z "$(window Kavrel)" ] || fail "kavrelapp $switch showed a window"
 done
