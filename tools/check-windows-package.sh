@@ -2,9 +2,10 @@
 # Tries the Windows package as a user would, under Wine in a throwaway prefix on a
 # private Xvfb display: the portable zip's kavrelcli round-trips a file and its
 # kavrelapp shows the main window; the MSI installs silently, gives a Start-menu
-# shortcut and an uninstall entry, the installed kavrelapp shows its main window, and
-# after a silent uninstall nothing of it is left under Program Files, in the Start menu
-# or in the registry.
+# shortcut, an uninstall entry naming the install folder and that folder on the system
+# PATH, the installed kavrelapp shows its main window, and after a silent uninstall
+# nothing of it is left under Program Files, in the Start menu, on the PATH or in the
+# registry.
 #   tools/check-windows-package.sh ZIP MSI
 set -euo pipefail
 zip=$(realpath "${1:?usage: check-windows-package.sh ZIP MSI}")
@@ -42,13 +43,24 @@ programs="$WINEPREFIX/drive_c/Program Files/Kavrel"
 wine msiexec /i "$(winpath "$msi")" /qn || fail "msiexec /i failed"
 [ -f "$programs/kavrelapp.exe" ] || fail "nothing installed under Program Files\\Kavrel"
 find "$WINEPREFIX/drive_c" -name 'Kavrel.lnk' | grep -q . || fail "no Start-menu shortcut"
-wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s 2>/dev/null |
-    grep -q 'DisplayName.*Kavrel' || fail "no uninstall entry"
+uninstall=$(wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s 2>/dev/null |
+    tr -d '\r')
+grep -q 'DisplayName.*Kavrel' <<<"$uninstall" || fail "no uninstall entry"
+grep -qi 'InstallLocation.*REG_SZ.*Program Files\\Kavrel' <<<"$uninstall" ||
+    fail "the uninstall entry names no InstallLocation"
+system_path() {
+    wine reg query 'HKLM\System\CurrentControlSet\Control\Session Manager\Environment' \
+        /v PATH 2>/dev/null | tr -d '\r'
+}
+grep -qi 'Program Files\\Kavrel' <<<"$(system_path)" || fail "the install folder is not on the PATH"
+grep -qi 'system32' <<<"$(system_path)" || fail "the PATH lost what it held"
 shows_main_window "$programs" || fail "the installed kavrelapp shows no main window"
 wine msiexec /x "$(winpath "$msi")" /qn || fail "msiexec /x failed"
 [ ! -e "$programs" ] || fail "Program Files\\Kavrel is left after uninstalling"
 ! find "$WINEPREFIX/drive_c" -name 'Kavrel.lnk' | grep -q . || fail "the shortcut is left"
 ! wine reg query 'HKLM\Software\Kavrel Works' >/dev/null 2>&1 || fail "registry keys are left"
+! grep -qi 'Program Files\\Kavrel' <<<"$(system_path)" || fail "the PATH still names the folder"
+grep -qi 'system32' <<<"$(system_path)" || fail "uninstalling took the rest of the PATH"
 
 [ "$failed" -eq 0 ] && echo "-- the Windows package installs, runs and uninstalls under Wine"
 exit "$failed"

@@ -20,7 +20,7 @@ package=(
 # Building Kavrel and Qt for Windows, packing them (tools/make-windows-package.sh) and
 # trying the package under Wine (tools/check-windows-package.sh).
 windows=(
-    cmake ninja-build qt6-base-dev g++-mingw-w64-x86-64 dpkg-dev xz-utils wixl
+    cmake ninja-build qt6-base-dev g++-mingw-w64-x86-64 dpkg-dev xz-utils wixl msitools
     wine wine64 xvfb x11-utils
 )
 # The Windows tests build GoogleTest from Debian's source (googletest).

@@ -2,7 +2,7 @@
 # Builds Kavrel for Windows (x86_64) and packs it for users: a folder that runs on its
 # own (kavrelapp.exe, kavrelcli.exe, the Qt and mingw-w64 runtime DLLs and Qt's plugins),
 # as a portable zip and as an MSI installer made with wixl (Start-menu shortcut, an
-# uninstall entry). Builds Qt for Windows first if it is not cached
+# uninstall entry with the install folder, the folder on the system PATH). Builds Qt for Windows first if it is not cached
 # (tools/build-qt-windows.sh). The last two lines printed are the zip and the MSI.
 #   tools/make-windows-package.sh [build folder, build-windows-app by default]
 set -euo pipefail
@@ -54,6 +54,16 @@ sed -e "s|@PROJECT_VERSION@|$version|g" \
             --var var.SourceDir --win64 >kavrel-files.wxs
     wixl --arch x64 --define SourceDir="$name" --define Win64=yes --output "../$name.msi" \
         kavrel.wxs kavrel-files.wxs
+    # kavrelcli from any console: the install folder goes at the end of the system PATH
+    # and leaves it on uninstalling ("=-*": set on install, removed with the program,
+    # system-wide; "[~];" appends). wixl has no Environment element, so the table and
+    # the two standard actions that apply it are added to the MSI with msibuild.
+    printf 'Environment\tName\tValue\tComponent_\ns72\tl255\tL255\ts72\nEnvironment\tEnvironment\n%s\n' \
+        $'KavrelPath\t=-*PATH\t[~];[INSTALLDIR]\tInstallFolder' >Environment.idt
+    msiinfo export "../$name.msi" InstallExecuteSequence >InstallExecuteSequence.idt
+    printf 'RemoveEnvironmentStrings\t\t3300\nWriteEnvironmentStrings\t\t5200\n' \
+        >>InstallExecuteSequence.idt
+    msibuild "../$name.msi" -i Environment.idt -i InstallExecuteSequence.idt
 )
 
 realpath "$build/$name.zip"
