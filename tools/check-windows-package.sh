@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Tries the Windows package as a user would, under Wine in a throwaway prefix on a
-# private Xvfb display: the portable zip's kavrelcli round-trips a file and its
-# kavrelapp shows the main window; the MSI installs silently, gives a Start-menu
+# private Xvfb display: the portable zip's kavrelcli round-trips a file, its kavrelapp
+# shows the main window and the components' licences are beside them; the MSI installs silently, gives a Start-menu
 # shortcut, an uninstall entry naming the install folder and that folder on the system
 # PATH, the installed kavrelapp shows its main window, and after a silent uninstall
 # nothing of it is left under Program Files, in the Start menu, on the PATH or in the
@@ -37,6 +37,17 @@ wine "$folder/kavrelcli.exe" encode "$(winpath "$work/in.bin")" "$(winpath "$wor
     wine "$folder/kavrelcli.exe" decode "$(winpath "$work/in.b64")" "$(winpath "$work/back.bin")" &&
     cmp -s "$work/in.bin" "$work/back.bin" || fail "the zip's kavrelcli does not round-trip a file"
 shows_main_window "$folder" || fail "the zip's kavrelapp shows no main window"
+# The licences and notices of the components shipped beside the program.
+licences_beside() {
+    local file
+    for file in README.txt Qt.txt LGPL-3.txt GPL-3.txt GCC-runtime.txt mingw-w64.txt; do
+        [ -s "$1/licenses/$file" ] || return 1
+    done
+    grep -q 'GNU Lesser General Public License' "$1/licenses/LGPL-3.txt" &&
+        grep -q 'GCC Runtime Library Exception' "$1/licenses/GCC-runtime.txt" &&
+        grep -q 'winpthreads' "$1/licenses/mingw-w64.txt"
+}
+licences_beside "$folder" || fail "the zip lacks the components' licences"
 
 # The installer.
 programs="$WINEPREFIX/drive_c/Program Files/Kavrel"
@@ -55,6 +66,7 @@ system_path() {
 grep -qi 'Program Files\\Kavrel' <<<"$(system_path)" || fail "the install folder is not on the PATH"
 grep -qi 'system32' <<<"$(system_path)" || fail "the PATH lost what it held"
 shows_main_window "$programs" || fail "the installed kavrelapp shows no main window"
+licences_beside "$programs" || fail "the installed folder lacks the components' licences"
 wine msiexec /x "$(winpath "$msi")" /qn || fail "msiexec /x failed"
 [ ! -e "$programs" ] || fail "Program Files\\Kavrel is left after uninstalling"
 ! find "$WINEPREFIX/drive_c" -name 'Kavrel.lnk' | grep -q . || fail "the shortcut is left"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds Kavrel for Windows (x86_64) and packs it for users: a folder that runs on its
-# own (kavrelapp.exe, kavrelcli.exe, the Qt and mingw-w64 runtime DLLs and Qt's plugins),
+# own (kavrelapp.exe, kavrelcli.exe, the Qt and mingw-w64 runtime DLLs and Qt's plugins,
+# with the licence texts and notices those components ask for, in licenses\),
 # as a portable zip and as an MSI installer made with wixl (Start-menu shortcut, an
 # uninstall entry with the install folder, the folder on the system PATH). Builds Qt for Windows first if it is not cached
 # (tools/build-qt-windows.sh). The last two lines printed are the zip and the MSI.
@@ -33,6 +34,32 @@ cp "$qt/plugins/styles/qwindowsvistastyle.dll" "$stage/styles/"
 for dll in libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll; do
     cp "$(x86_64-w64-mingw32-g++-posix -print-file-name="$dll")" "$stage/"
 done
+# What the licences of the shipped components ask for, beside the program: Qt's DLLs and
+# plugins (LGPL-3, from Debian's qt6-base source with the third-party code it bundles:
+# its copyright file lists them all), the GCC runtime (GPL-3 with the GCC Runtime
+# Library Exception) and mingw-w64's winpthreads (MIT-style notices).
+qt_version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
+mkdir -p "$stage/licenses"
+cp /usr/share/doc/libqt6core6/copyright "$stage/licenses/Qt.txt"
+cp /usr/share/doc/gcc-mingw-w64-x86-64-posix-runtime/copyright "$stage/licenses/GCC-runtime.txt"
+cp /usr/share/doc/mingw-w64-x86-64-dev/copyright "$stage/licenses/mingw-w64.txt"
+for licence in LGPL-3 GPL-3 GPL-2 LGPL-2.1; do
+    cp "/usr/share/common-licenses/$licence" "$stage/licenses/$licence.txt"
+done
+cat >"$stage/licenses/README.txt" <<NOTICE
+Kavrel for Windows ships these components of others beside its own programs:
+
+- Qt $qt_version (Qt6Core.dll, Qt6Gui.dll, Qt6Widgets.dll and the plugins in
+  platforms, imageformats and styles), under the GNU Lesser General Public License
+  version 3 (LGPL-3.txt, which builds on GPL-3.txt). It was built unchanged from
+  Debian's source package qt6-base $qt_version ("apt-get source
+  qt6-base=$qt_version"), with the options in Kavrel's tools/build-qt-windows.sh; the
+  third-party code that Qt bundles and their licences are listed in Qt.txt. The DLLs
+  may be replaced by other builds of the same Qt version.
+- The GCC runtime (libstdc++-6.dll, libgcc_s_seh-1.dll), under the GNU General Public
+  License version 3 with the GCC Runtime Library Exception (GCC-runtime.txt, GPL-3.txt).
+- mingw-w64's winpthreads (libwinpthread-1.dll), under the notices in mingw-w64.txt.
+NOTICE
 x86_64-w64-mingw32-strip "$stage"/*.exe
 x86_64-w64-mingw32-strip --strip-unneeded "$stage"/*.dll "$stage"/*/*.dll
 
