@@ -106,17 +106,29 @@ void frmMAIN::Form_Load() {
     if (!m_sysInfo) {
         m_sysInfo = std::make_unique<clsSYSINF>();
     }
-    m_sysInfo->GatherSysInfo();
+    // Gathered in the background (as the program starts it), the description fills in
+    // when it is there: the window does not wait for WMI.
+    if (m_sysInfo->IsGatheringStarted()) {
+        // Blank until then, not the definition's placeholder.
+        forms::control<QLabel>(this, QStringLiteral("lblInfo"))->clear();
+        m_sysInfo->WhenGathered([this] { showDescription(); });
+    } else {
+        m_sysInfo->GatherSysInfo();
+        showDescription();
+    }
+    // Centred by its frame on the screen it first appears on.
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        centreFrameIn(this, screen->availableGeometry());
+    }
+}
+
+void frmMAIN::showDescription() {
     auto *info = forms::control<QLabel>(this, QStringLiteral("lblInfo"));
     info->setText(
         elidedLines(machineDescription(m_sysInfo->cOsName, m_sysInfo->cOsSpName, m_sysInfo->cOsType,
                                        m_sysInfo->cOsCpu, m_sysInfo->cOsGpu, m_sysInfo->cOsMem),
                     info->font(), kDescriptionRight - info->x()));
     info->adjustSize();
-    // Centred by its frame on the screen it first appears on.
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        centreFrameIn(this, screen->availableGeometry());
-    }
 }
 
 // Each opening builds the window afresh; it is gone when exec() returns.

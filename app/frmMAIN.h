@@ -23,7 +23,8 @@ class frmMAIN : public QWidget {
 
 public:
     // Builds the window and fills in the machine description from the given gatherer
-    // (the platform's own when none is given) before it is first shown.
+    // (the platform's own when none is given): before it is first shown, or, where the
+    // gatherer was started in the background, as soon as it has gathered.
     explicit frmMAIN(std::unique_ptr<clsSYSINF> sysInfo = nullptr);
     ~frmMAIN() override;
 
@@ -38,6 +39,7 @@ protected:
 
 private:
     void Form_Load();
+    void showDescription();
     void cmdEncode_Click();
     void cmdDecode_Click();
     void cmdHelp_Click();

@@ -85,6 +85,10 @@ int KavrelMain(int argc, char *argv[]) {
                 : modFIREWALL::RemoveFirewallException(ExecutablePath().toStdU16String());
         return done ? 0 : 1;
     }
+    // The machine description is gathered from the first moment, off the window thread:
+    // WMI takes seconds on some systems, and the main window shows without it.
+    auto sysInfo = std::make_unique<clsSYSINF>();
+    sysInfo->StartGathering();
     int qtArgc = 1;
     // The platform's font set-up runs on the second core while the window system starts.
     std::optional<FontPreparation> fonts(std::in_place);
@@ -107,7 +111,7 @@ int KavrelMain(int argc, char *argv[]) {
     const RunSettingsFolder settings;
     // A file being converted when the program ends leaves no temporary file behind.
     atQuickEnd(b64::removePendingTemporaryFile);
-    frmMAIN main;
+    frmMAIN main(std::move(sysInfo));
     platform::endWithSession(&main, [&main] { main.Form_Unload(); });
     main.show();
     return QApplication::exec();

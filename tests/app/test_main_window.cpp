@@ -11,6 +11,8 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <condition_variable>
+#include <mutex>
 #include <vector>
 
 #include "OpenRecorder.h"
@@ -152,6 +154,90 @@ TEST(MainWindowDescription, ALongAdapterNameIsCutShortBeforeTheDisc) {
     EXPECT_TRUE(lines[2].endsWith(QChar(0x2026))) << lines[2].toStdString();
     EXPECT_TRUE(lines[2].startsWith("Advanced Micro Devices")) << lines[2].toStdString();
     EXPECT_LE(label->geometry().right(), 396);
+}
+
+// A source that answers only once it is let go, as a slow WMI does; it says when the
+// gathering thread is done with it.
+struct Gate {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool open = false;
+    bool sourceGone = false;
+    void letGo() {
+        const std::lock_guard<std::mutex> lock(mutex);
+        open = true;
+        changed.notify_all();
+    }
+};
+
+class HeldSource : public kavrel::sysinfo::SysInfoSource {
+public:
+    HeldSource(std::shared_ptr<Gate> gate, std::unique_ptr<SysInfoSource> answers)
+        : gate_(std::move(gate)), answers_(std::move(answers)) {}
+    ~HeldSource() override {
+        const std::lock_guard<std::mutex> lock(gate_->mutex);
+        gate_->sourceGone = true;
+    }
+    bool connect() override {
+        std::unique_lock<std::mutex> lock(gate_->mutex);
+        gate_->changed.wait(lock, [this] { return gate_->open; });
+        return answers_->connect();
+    }
+    std::optional<QueryRows> query(std::string_view wql) override { return answers_->query(wql); }
+    void disconnect() override { answers_->disconnect(); }
+
+private:
+    std::shared_ptr<Gate> gate_;
+    std::unique_ptr<SysInfoSource> answers_;
+};
+
+std::unique_ptr<clsSYSINF> heldInfo(const std::shared_ptr<Gate> &gate) {
+    auto info = std::make_unique<clsSYSINF>(std::make_unique<HeldSource>(
+        gate, std::make_unique<CannedSource>(
+                  QueryRows{{{"Caption", "Acme OS 11"}, {"CSDVersion", std::nullopt}}},
+                  QueryRows{{{"Name", "Acme X1"}}}, QueryRows{{{"TotalPhysicalMemory", "1048576"}}},
+                  QueryRows{{{"Name", "Acme Graphics"}}})));
+    info->StartGathering();
+    return info;
+}
+
+// Gathered in the background, the description does not hold the window back: it is shown
+// at once and the description fills in when the gathering ends.
+TEST(MainWindowStart, ShowsAtOnceAndFillsInTheDescriptionLater) {
+    const auto gate = std::make_shared<Gate>();
+    frmMAIN window(heldInfo(gate));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window)) << "the window waited for the gathering";
+    auto *label = control<QLabel>(&window, "lblInfo");
+    EXPECT_EQ(label->text(), "");
+    gate->letGo();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return label->text() == "Acme OS 11  64-bit\r\nAcme X1\r\nAcme Graphics\r\n1 MB RAM" ||
+                   label->text().startsWith("Acme OS 11  32-bit");
+        },
+        10000))
+        << label->text().toStdString();
+}
+
+// A window closed before the gathering ends is not reached by it afterwards.
+TEST(MainWindowStart, AGatheringThatEndsAfterTheWindowIsGoneIsDropped) {
+    const auto gate = std::make_shared<Gate>();
+    {
+        frmMAIN window(heldInfo(gate));
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+    gate->letGo();
+    // The thread lets its source go last: then whatever it posted is in the queue.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const std::lock_guard<std::mutex> lock(gate->mutex);
+            return gate->sourceGone;
+        },
+        10000));
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
 }
 
 TEST(MachineDescription, JoinsTheFieldsAsGiven) {
