@@ -5,6 +5,7 @@
 
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSysInfo>
 #include <QTemporaryDir>
 
 #include "InstanceHeld.h"
@@ -51,8 +52,14 @@ TEST_F(Kavrelapp, SwitchesEndAtOnceSilently) {
         start(process, args);
         ASSERT_TRUE(process.waitForFinished(10000)) << args.join(' ').toStdString();
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-        // There is no firewall of that kind here: nothing was added or removed.
-        EXPECT_EQ(process.exitCode(), 1) << args.join(' ').toStdString();
+        // The status is the firewall's answer: 1 where there is no firewall of that kind
+        // (Linux), on Windows whatever it said (Wine's takes every change).
+        if (QSysInfo::productType() == QLatin1String("windows")) {
+            EXPECT_TRUE(process.exitCode() == 0 || process.exitCode() == 1)
+                << args.join(' ').toStdString() << ": " << process.exitCode();
+        } else {
+            EXPECT_EQ(process.exitCode(), 1) << args.join(' ').toStdString();
+        }
         EXPECT_TRUE(process.readAllStandardOutput().isEmpty());
         EXPECT_TRUE(process.readAllStandardError().isEmpty()) << args.join(' ').toStdString();
     }
@@ -67,7 +74,8 @@ TEST_F(Kavrelapp, SwitchesPrintNothingWithoutARuntimeFolderEither) {
     process.setProcessEnvironment(env);
     process.start(KAVRELAPP_PATH, {"-fadd"});
     ASSERT_TRUE(process.waitForFinished(10000));
-    EXPECT_EQ(process.exitCode(), 1) << "no firewall here, nothing added";
+    EXPECT_EQ(process.exitCode(), QSysInfo::productType() == QLatin1String("windows") ? 0 : 1)
+        << "the firewall's answer (none here on Linux; Wine's takes it)";
     EXPECT_TRUE(process.readAllStandardOutput().isEmpty());
     const QByteArray err = process.readAllStandardError();
     EXPECT_TRUE(err.isEmpty()) << err.data();

@@ -7,6 +7,7 @@
 #include "Base64Codec.h"
 #include "PlatformText.h"
 #include "Reference.h"
+#include "SystemCodePage.h"
 #include "TextBytes.h"
 #include "clsBASE64.h"
 
@@ -165,7 +166,11 @@ TEST(Encode, LongTextGivesTheBytesOfTheWholeText) {
     };
     clsBASE64 engine;
     for (const QString &text : texts) {
-        EXPECT_EQ(engine.Encode(text).toLatin1(), kavrel::test::referenceEncode(text.toLocal8Bit()))
+        // A text the code page cannot hold whole (emoji, lone halves in Windows-1252)
+        // goes as UTF-8.
+        const QByteArray bytes =
+            kavrel::b64::systemCodePageHolds(text) ? text.toLocal8Bit() : text.toUtf8();
+        EXPECT_EQ(engine.Encode(text).toLatin1(), kavrel::test::referenceEncode(bytes))
             << text.size();
         EXPECT_TRUE(engine.IsEncSuccess());
     }
