@@ -195,6 +195,25 @@ TEST_F(FileDialogs, SaveAfterOpenTakesANewFileWithTheDefaultExtension) {
               QDir::toNativeSeparators(dir.path("out.b64")));
 }
 
+// Names beyond ASCII and beyond any one code page (Windows-1252's 0x80 to 0x9F among
+// them) come back from both dialogs as chosen.
+TEST_F(FileDialogs, NamesBeyondTheCodePageComeBackAsChosen) {
+    for (const QString &name : {QString::fromUtf8("donn\xc3\xa9"
+                                                  "es-\xe6\x97\xa5\xe6\x9c\xac.bin"),
+                                QString::fromUtf8("price\xe2\x82\xac.bin")}) {
+        const QString file = dir.write(name, "text");
+        answerModal<QFileDialog>([&](QFileDialog *d) { kavrel::test::choose(d, file); });
+        EXPECT_EQ(modCMDLG::ShowOpenDialog("Open", kAllFiles, QString()),
+                  QDir::toNativeSeparators(file))
+            << name.toStdString();
+        const QString saved = dir.path(name + QStringLiteral(".b64"));
+        answerModal<QFileDialog>([&](QFileDialog *d) { kavrel::test::choose(d, saved); });
+        EXPECT_EQ(modCMDLG::ShowSaveDialog("Save", kBase64Files, ".b64", name + ".b64"),
+                  QDir::toNativeSeparators(saved))
+            << name.toStdString();
+    }
+}
+
 // The question comes once, after the dialog closed, about the file that will be written;
 // No goes back to the dialog with the name that was chosen.
 TEST_F(FileDialogs, SaveAsksOnceBeforeTheWrittenFileIsReplaced) {
