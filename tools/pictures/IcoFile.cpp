@@ -1,5 +1,6 @@
 #include "IcoFile.h"
 
+#include <QBuffer>
 #include <QColor>
 #include <QtEndian>
 #include <algorithm>
@@ -276,7 +277,13 @@ QByteArray icoFile(const std::vector<IconImage> &images) {
         if (icon.picture.width() > 256 || icon.picture.height() > 256) {
             throw std::invalid_argument("icon images are at most 256 pixels on a side");
         }
-        if (icon.bitsPerPixel == 8) {
+        if (icon.asPng) {
+            QByteArray png;
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            icon.picture.convertToFormat(QImage::Format_ARGB32).save(&buffer, "PNG");
+            bitmaps.push_back(png);
+        } else if (icon.bitsPerPixel == 8) {
             bitmaps.push_back(bitmap8(icon.picture));
         } else if (icon.bitsPerPixel == 32) {
             bitmaps.push_back(bitmap32(icon.picture));
@@ -297,7 +304,7 @@ QByteArray icoFile(const std::vector<IconImage> &images) {
         putByte(out, 0);  // 0: not a palette of fewer than 256 colours
         putByte(out, 0);
         put16(out, 1);
-        put16(out, images[i].bitsPerPixel);
+        put16(out, images[i].asPng ? 32 : images[i].bitsPerPixel);
         put32(out, bitmaps[i].size());
         put32(out, offset);
         offset += bitmaps[i].size();

@@ -9,8 +9,9 @@
 namespace pictures {
 
 struct IconImage {
-    QImage picture;    // any format with alpha; converted as needed
-    int bitsPerPixel;  // 8 (palette and one-bit mask) or 32 (alpha)
+    QImage picture;      // any format with alpha; converted as needed
+    int bitsPerPixel;    // 8 (palette and one-bit mask) or 32 (alpha)
+    bool asPng = false;  // stored as PNG (32 bits), as Windows keeps its 256-pixel images
 };
 
 QByteArray icoFile(const std::vector<IconImage> &images);

@@ -99,9 +99,16 @@ bool writeIcons(const QString &folder, const pictures::Lettering &lettering) {
     const auto icon = [&lettering](int edge) { return pictures::drawIcon(edge, lettering); };
 
     bool ok = true;
+    // Every size Windows asks for: 16 (lists, title bars) to 256 (Explorer's large icons),
+    // the 256-pixel one as PNG, rendered from the scalable icon (tools/render-icons.sh).
+    const QImage large256(folder + "/hicolor/256x256/apps/kavrel.png");
+    if (large256.isNull()) {
+        std::fprintf(stderr, "make-pictures: no hicolor/256x256/apps/kavrel.png to take\n");
+        return false;
+    }
     const std::vector<pictures::IconImage> large{
-        {icon(48), 8},  {icon(32), 8},  {icon(24), 8},  {icon(64), 32},
-        {icon(48), 32}, {icon(32), 32}, {icon(24), 32},
+        {icon(48), 8},  {icon(32), 8},  {icon(24), 8},  {icon(64), 32},       {icon(48), 32},
+        {icon(32), 32}, {icon(24), 32}, {icon(16), 32}, {large256, 32, true},
     };
     ok = writeBytes(folder + "/kavrel.ico", pictures::icoFile(large)) && ok;
     const std::vector<pictures::IconImage> small{{icon(16), 8}, {icon(16), 32}};
