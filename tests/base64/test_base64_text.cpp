@@ -166,10 +166,12 @@ TEST(Encode, LongTextGivesTheBytesOfTheWholeText) {
     };
     clsBASE64 engine;
     for (const QString &text : texts) {
-        // A text the code page cannot hold whole (emoji, lone halves in Windows-1252)
-        // goes as UTF-8.
-        const QByteArray bytes =
-            kavrel::b64::systemCodePageHolds(text) ? text.toLocal8Bit() : text.toUtf8();
+        // The whole text's bytes in one go; a text the code page cannot hold whole (emoji
+        // in Windows-1252) goes as UTF-8.
+        QStringEncoder whole(kavrel::b64::systemCodePageHolds(text) ? kavrel::b64::systemCodePage()
+                                                                    : QStringConverter::Utf8,
+                             QStringConverter::Flag::Stateless);
+        const QByteArray bytes = whole.encode(text);
         EXPECT_EQ(engine.Encode(text).toLatin1(), kavrel::test::referenceEncode(bytes))
             << text.size();
         EXPECT_TRUE(engine.IsEncSuccess());
