@@ -368,6 +368,22 @@ TEST_F(EncodeWindow, ChoosingASourceResetsTheStatusAndTheResultButNotTheButtons)
     EXPECT_EQ(selected(), 2) << "tabbing into a box chooses it";
 }
 
+// No character is lost to the system code page: a text it cannot hold is encoded as
+// UTF-8, the status line's note says so, and the Base64 decodes back to the text.
+TEST_F(EncodeWindow, ATextBeyondTheCodePageIsEncodedAsUtf8AndSaysSo) {
+    const QString text =
+        QString::fromUtf8("Hello \xc3\xa9 \xe6\x97\xa5\xe6\x9c\xac \xf0\x9f\x98\x80");
+    putOnClipboard(text);
+    click(button("cmdTextPaste"));
+    ASSERT_EQ(window->boxText(Source::Text), text);
+    click(button("cmdEncode"));
+    EXPECT_EQ(status(), "TEXT successfully Encoded!");
+    EXPECT_EQ(stResult, "SGVsbG8gw6kg5pel5pysIPCfmIA=");
+    EXPECT_EQ(statusNote().contains("UTF-8"), !kavrel::test::systemCodePageIsUtf8())
+        << statusNote().toStdString();
+    EXPECT_EQ(clsBASE64().Decode(stResult), text);
+}
+
 TEST_F(EncodeWindow, StatusLineCopiesItselfWhenClicked) {
     typeText("abcd");
     click(button("cmdEncode"));
