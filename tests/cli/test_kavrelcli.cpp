@@ -221,7 +221,15 @@ INSTANTIATE_TEST_SUITE_P(
                   kOutside,
                   leniently("YW!j")},
         StrictRow{"+ and / with --url", {"--url"}, "a+/b", kOutside, QByteArray("h\0\x1b", 3)},
-        StrictRow{"--url, too much padding", {"--url"}, "eA===", "two at most pad the end", {}}));
+        StrictRow{"--url, too much padding", {"--url"}, "eA===", "two at most pad the end", {}},
+        // A group of one character, or "=" after a whole group, stands for no byte: the
+        // padding the URL-safe alphabet may leave out is not made up for it.
+        StrictRow{"--url, pads after a whole group", {"--url"}, "QUJD==", kLength, {}},
+        StrictRow{"--url, one character and a pad", {"--url"}, "D=", kLength, {}},
+        StrictRow{"--url, one character and two pads", {"--url"}, "D==", kLength, {}},
+        StrictRow{"--url, another character and two pads", {"--url"}, "A==", kLength, {}},
+        StrictRow{"--url, pads alone", {"--url"}, "==", kLength, {}},
+        StrictRow{"--url, five characters and a pad", {"--url"}, "QUJDD=", kLength, {}}));
 
 // A refused text says where and why on its one line; with --lenient it warns and succeeds.
 TEST(Kavrelcli, DecodeSaysWhereAndWhy) {
