@@ -67,6 +67,8 @@ public:
     // A "=" with alphabet characters after it, which does not stand at the end.
     const std::optional<TextPlace> &earlyPad() const { return earlyPad_; }
     std::uint64_t padCount() const { return padCount_; }
+    // The "=" written since the last other character: the padding the text ends with.
+    std::uint64_t trailingPads() const { return trailingPads_; }
     // The third "=": two at most pad the end.
     const std::optional<TextPlace> &thirdPad() const { return thirdPad_; }
     // The bytes dropped for "=" signs that do not stand at the end: the decoder counts

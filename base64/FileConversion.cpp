@@ -117,13 +117,13 @@ public:
         auto *bytes = reinterpret_cast<std::uint8_t *>(out);
         std::size_t padded = 0;
         // The URL-safe alphabet is often written without "=": the text is padded here,
-        // where the user wrote nothing. Only a last group of two or three characters is
-        // completed; one character, or "=" after a whole group, stands for no byte and
-        // stays refused.
+        // where the user wrote nothing. Only a last group of two or three alphabet
+        // characters is completed (the "=" already written counted in); one character, or
+        // "=" after a whole group, stands for no byte and stays refused.
         const std::uint64_t open = stream_.textLength() % 4;
-        const DecodeCheck &check = stream_.check();
-        const std::uint64_t lastGroup = (check.significant() - check.padCount()) % 4;
-        if (rules_.urlAlphabet && (open == 2 || open == 3) && (lastGroup == 2 || lastGroup == 3)) {
+        const std::uint64_t written = std::min(open, stream_.check().trailingPads());
+        if (rules_.urlAlphabet && (open == 2 || open == 3) &&
+            (open - written == 2 || open - written == 3)) {
             const char pads[] = "==";
             padded = stream_.feedUnchecked(pads, 4 - open, bytes);
             stream_.check().padAddedAtTheEnd(static_cast<int>(4 - open));
