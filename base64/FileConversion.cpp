@@ -191,6 +191,11 @@ FileConversion convert(Direction direction, const Endpoint &in, const Endpoint &
         return failed(FileOutcome::MissingPath, {});
     }
     std::string why;
+    // An output that cannot be reached fails before an input that may wait for a writer
+    // is opened.
+    if (overwrite && !outputReachable(out, why)) {
+        return failed(FileOutcome::CannotReplace, why);
+    }
     const std::unique_ptr<InputFile> input = openInput(in, why, waiting(std::nullopt));
     if (!input) {
         return failed(gaveUp ? FileOutcome::Stopped : FileOutcome::CannotRead, why);

@@ -83,6 +83,12 @@ using KeepWaiting = std::function<bool()>;
 std::unique_ptr<InputFile> openInput(const Endpoint &input, std::string &why,
                                      const KeepWaiting &keepWaiting = {});
 
+// True when the place an output's name leads to can be reached (its folders are there,
+// no planted link on the way); otherwise says why, as openOutput would. Asked before an
+// input that may wait (a FIFO without a writer) is opened, so that an output that cannot
+// be written fails at once, whatever the input. Windows' opens do not wait: true there.
+bool outputReachable(const Endpoint &output, std::string &why);
+
 // Prepares the output; null when it cannot be written, with the reason in `why`: a
 // folder, a file without any write permission bit (read-only also for root), a missing
 // folder, a link that leads nowhere it can end, a link that another user planted in a

@@ -457,6 +457,10 @@ std::unique_ptr<InputFile> openInput(const Endpoint &input, std::string &why,
     return std::make_unique<DescriptorInput>(fd, true, length);
 }
 
+bool outputReachable(const Endpoint &output, std::string &why) {
+    return output.standardStream || posix::resolveOutputPath(output.path.native(), why).has_value();
+}
+
 std::unique_ptr<OutputFile> openOutput(const Endpoint &output, std::string &why,
                                        const KeepWaiting &keepWaiting) {
     if (output.standardStream) {

@@ -347,6 +347,10 @@ std::unique_ptr<InputFile> openInput(const Endpoint &input, std::string &why, co
     return std::make_unique<HandleInput>(file, true, length);
 }
 
+bool outputReachable(const Endpoint &, std::string &) {
+    return true;  // an input's open does not wait here: openOutput says what is wrong
+}
+
 std::unique_ptr<OutputFile> openOutput(const Endpoint &output, std::string &why,
                                        const KeepWaiting &) {
     if (output.standardStream) {

@@ -392,6 +392,21 @@ TEST(Kavrelcli, EndlessPipeIntoAnUnopenableOutput) {
     EXPECT_EQ(dir.entries(), QStringList());
 }
 
+// A FIFO without a writer as input waits for ever; an output that cannot be reached
+// fails first, whatever the input.
+TEST(Kavrelcli, AFifoWithoutWriterIntoAnUnreachableOutput) {
+    TempDir dir;
+    const QString fifo = dir.path("in.fifo");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const CliRun run = bash("timeout -s KILL 10 \"$1\" encode \"$2\" \"$3\"",
+                            {KAVRELCLI_PATH, fifo, dir.path("missing/out")});
+    EXPECT_EQ(run.status, 1) << "137: still waiting for a writer when killed";
+    EXPECT_EQ(run.err.toStdString(), "kavrelcli: cannot replace " +
+                                         dir.path("missing/out").toStdString() + ": " +
+                                         reason(ENOENT) + "\n");
+    EXPECT_EQ(dir.entries(), QStringList{"in.fifo"});
+}
+
 // Runs kavrelcli with arguments given as bytes, which QProcess cannot pass on.
 CliRun kavrelcliBytes(const std::vector<std::string> &args) {
     int err[2];
