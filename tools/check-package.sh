@@ -62,9 +62,12 @@ zcat "$work/root/usr/share/doc/kavrel/changelog.gz" | head -1 | grep -q "^kavrel
 
 [ "$("$work/root/usr/bin/kavrelcli" --version)" = "kavrelcli $version" ] ||
     fail "kavrelcli --version"
-# A switch run needs no display: the stripped program loads its libraries and ends.
+# A switch run needs no display: the stripped program loads its libraries and ends, with
+# status 1 here (Linux has no firewall list to remove it from), not a loader's 127.
 mkdir -m 700 "$work/run"
-XDG_RUNTIME_DIR="$work/run" "$work/root/usr/bin/kavrelapp" -frem || fail "kavrelapp -frem"
+status=0
+XDG_RUNTIME_DIR="$work/run" "$work/root/usr/bin/kavrelapp" -frem || status=$?
+[ "$status" -le 1 ] || fail "kavrelapp -frem ended with status $status"
 
 apt-get install --simulate "$deb" >"$work/apt.log" 2>&1 || {
     cat "$work/apt.log" >&2
