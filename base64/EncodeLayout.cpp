@@ -49,4 +49,13 @@ std::size_t EncodeRelayout::feed(const char *in, std::size_t n, char *out) {
     return static_cast<std::size_t>(out - start);
 }
 
+std::size_t EncodeRelayout::finish(char *out) {
+    if (layout_.crlf || layout_.lineLength == 0 || column_ == 0) {
+        return 0;
+    }
+    *out = '\n';
+    column_ = 0;
+    return 1;
+}
+
 }  // namespace kavrel::b64

@@ -20,7 +20,9 @@ struct EncodeLayout {
 };
 
 // Rewrites the standard encoder's text, piece by piece, in the given layout. As in the
-// standard layout, a line break follows every full line, the last one too.
+// standard layout, a line break follows every full line, the last one too; with LF
+// alone (the Unix layout, as coreutils writes it) a short last line ends with one too,
+// so that line-reading tools see it. One line (width 0) ends without a break.
 class EncodeRelayout {
 public:
     explicit EncodeRelayout(const EncodeLayout &layout) : layout_(layout) {}
@@ -34,6 +36,9 @@ public:
 
     // Returns the number of characters written to out.
     std::size_t feed(const char *in, std::size_t n, char *out);
+    // After the last piece: the break that ends a short last line, where the layout has
+    // one (at most one character written).
+    std::size_t finish(char *out);
 
 private:
     EncodeLayout layout_;

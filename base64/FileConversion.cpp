@@ -69,8 +69,8 @@ public:
             return stream_.finish(out);
         }
         scratch_.resize(EncodeStream::kMaxFinishOutput);
-        const std::size_t written =
-            relayout_.feed(scratch_.data(), stream_.finish(scratch_.data()), out);
+        std::size_t written = relayout_.feed(scratch_.data(), stream_.finish(scratch_.data()), out);
+        written += relayout_.finish(out + written);
         total = relaidOut_ + written;
         return written;
     }

@@ -27,7 +27,7 @@ constexpr const char *kHelp =
     "\n"
     "Encode options:\n"
     "  -w, --wrap N    lines of N characters (default 72); 0 writes one line\n"
-    "  --lf            end lines with LF instead of CR LF\n"
+    "  --lf            end lines with LF instead of CR LF, the last one too\n"
     "  --url           the URL-safe alphabet (RFC 4648 section 5): - and _ for + and /\n"
     "  --no-pad        leave out the \"=\" that pads the last group\n"
     "\n"

@@ -62,12 +62,13 @@ QString python() {
 }
 
 // What kavrelcli writes for a layout, made from what coreutils writes for it: coreutils
-// ends the last line with LF even when it is short, kavrelcli breaks only full lines.
+// ends the last line with LF even when it is short; so does kavrelcli with LF alone, but
+// in its own CR LF layout it breaks only full lines.
 QByteArray fromCoreutils(QByteArray text, qsizetype width, bool padding, bool crlf) {
     if (!padding) {
         text.replace("=", "");
     }
-    if (width > 0 && text.endsWith('\n')) {
+    if (crlf && width > 0 && text.endsWith('\n')) {
         text.chop(1);
         if (text.size() - (text.lastIndexOf('\n') + 1) == width) {
             text += '\n';
