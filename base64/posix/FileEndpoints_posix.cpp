@@ -478,8 +478,24 @@ std::unique_ptr<OutputFile> openOutput(const Endpoint &output, std::string &why,
         return ReplacingOutput::open(std::move(*path), why);
     }
     const struct stat &st = path->status;
+    // A file or FIFO another user put in a shared sticky folder (/tmp) is not written:
+    // the output would go to them. A shell's ">" is refused this by the kernel's
+    // protected_regular and protected_fifos rules; a replace by rename is not covered.
+    if ((S_ISREG(st.st_mode) || S_ISFIFO(st.st_mode)) && !path->throughProc &&
+        posix::plantedInSharedFolder(path->folder.get(), st)) {
+        why = "it belongs to another user in a shared sticky folder (such as /tmp)";
+        return nullptr;
+    }
     if (!hasWriteBit(st)) {
         why = systemReason(EACCES);
+        return nullptr;
+    }
+    // Writable as the system judges it for this process (its effective ids, ACLs), not
+    // by the mode bits alone: replacing by rename needs only the folder's permission, and
+    // would otherwise take over a file the caller may not write.
+    if (S_ISREG(st.st_mode) && !path->throughProc &&
+        ::faccessat(path->folder.get(), path->leaf.c_str(), W_OK, AT_EACCESS) != 0) {
+        why = systemReason(errno);
         return nullptr;
     }
     if (S_ISREG(st.st_mode)) {

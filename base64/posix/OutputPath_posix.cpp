@@ -46,12 +46,7 @@ bool sameFile(const struct stat &a, const struct stat &b) {
 
 // Whether the kernel's fs.protected_symlinks would refuse to follow this link.
 bool plantedLink(int folder, const struct stat &link) {
-    struct stat dir {};
-    if (::fstat(folder, &dir) != 0) {
-        return true;
-    }
-    const bool shared = (dir.st_mode & S_ISVTX) != 0 && (dir.st_mode & S_IWOTH) != 0;
-    return shared && link.st_uid != ::geteuid() && link.st_uid != dir.st_uid;
+    return plantedInSharedFolder(folder, link);
 }
 
 std::optional<std::string> readLink(int link) {
@@ -186,6 +181,15 @@ std::optional<OutputPath> resolveOutputPath(const std::string &name, std::string
     }
     // Every name was "." or a link that led to a folder.
     return fail(systemReason(EISDIR));
+}
+
+bool plantedInSharedFolder(int folder, const struct stat &node) {
+    struct stat dir {};
+    if (::fstat(folder, &dir) != 0) {
+        return true;
+    }
+    const bool shared = (dir.st_mode & S_ISVTX) != 0 && (dir.st_mode & S_IWOTH) != 0;
+    return shared && node.st_uid != ::geteuid() && node.st_uid != dir.st_uid;
 }
 
 }  // namespace kavrel::b64::posix

@@ -32,4 +32,10 @@ struct OutputPath {
 // Follows `name` to its end. On failure returns nothing and says why.
 std::optional<OutputPath> resolveOutputPath(const std::string &name, std::string &why);
 
+// Whether the node (a link, a file, a FIFO) stands in a sticky folder anybody may write to
+// and belongs to neither the caller nor the folder's owner: what the kernel's
+// protected_symlinks, protected_regular and protected_fifos rules refuse, kept here
+// whatever those settings say.
+bool plantedInSharedFolder(int folder, const struct stat &node);
+
 }  // namespace kavrel::b64::posix

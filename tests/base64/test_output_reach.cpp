@@ -5,6 +5,7 @@
 // nothing (/proc). Every node is made inside a temporary folder.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -128,6 +129,71 @@ TEST(PlantedLinks, AnotherUsersLinkAtTheEndIsNotFollowedEither) {
     ASSERT_EQ(::chmod(folder.path("shared").c_str(), 0755), 0);
     EXPECT_EQ(encodeInto(folder, link).outcome, FileOutcome::Written);
     EXPECT_EQ(folder.read("victim"), kEncoded);
+}
+
+// A file or FIFO that another user made first in a shared sticky folder is not written,
+// wherever the kernel's protected_regular and protected_fifos settings stand; the
+// caller's own, and the same nodes in a folder that is not shared, are.
+TEST(PlantedFiles, AnotherUsersFileOrFifoInASharedFolderIsNotWritten) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "planting a file as another user needs root";
+    }
+    Folder folder;
+    makeSharedFolder(folder);
+    const std::string file = folder.path("shared/out.b64");
+    const std::string fifo = folder.path("shared/pipe");
+    ASSERT_TRUE(asOtherUser([&] {
+        ::umask(0);
+        const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+        return fd >= 0 && ::write(fd, "theirs", 6) == 6 && ::close(fd) == 0 &&
+               ::mkfifo(fifo.c_str(), 0666) == 0;
+    }));
+    for (const std::string &out : {file, fifo}) {
+        // Were the FIFO opened, it would wait for a reader: the wait is given up at once.
+        const FileConversion result = convertFile(
+            Direction::Encode, Endpoint::file(folder.path("in")), Endpoint::file(out), kOverwrite,
+            kDefaultBlockBytes, [](std::uint64_t, std::optional<std::uint64_t>) { return false; });
+        EXPECT_EQ(result.outcome, FileOutcome::CannotReplace) << out;
+        EXPECT_NE(result.reason.find("another user"), std::string::npos) << result.reason;
+    }
+    EXPECT_EQ(folder.read("shared/out.b64"), "theirs");
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, kOtherUser) << "still theirs, not handed back with our data";
+
+    // The caller's own file there is replaced; theirs, once the folder is not shared, too.
+    folder.write("shared/mine.b64", "old");
+    EXPECT_EQ(encodeInto(folder, folder.path("shared/mine.b64")).outcome, FileOutcome::Written);
+    ASSERT_EQ(::chmod(folder.path("shared").c_str(), 0777), 0);
+    EXPECT_EQ(encodeInto(folder, file).outcome, FileOutcome::Written);
+    EXPECT_EQ(folder.read("shared/out.b64"), kEncoded);
+}
+
+// Whether a file may be replaced is judged as the system judges writing it, with the
+// caller's effective ids: a folder the caller owns does not make another's read-only
+// file theirs to replace.
+TEST(Writability, AFileTheCallerMayNotWriteIsNotReplacedInTheirOwnFolder) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "a file of another owner needs root to make";
+    }
+    Folder folder;
+    folder.write("in", kInput);
+    ASSERT_EQ(::chmod(folder.path("").c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir(folder.path("theirs").c_str(), 0755), 0);
+    ASSERT_EQ(::chown(folder.path("theirs").c_str(), kOtherUser, kOtherUser), 0);
+    folder.write("theirs/roots.b64", "root's", 0644);
+    const std::string out = folder.path("theirs/roots.b64");
+    const std::string in = folder.path("in");
+    ASSERT_TRUE(asOtherUser([&] {
+        const FileConversion result =
+            convertFile(Direction::Encode, Endpoint::file(in), Endpoint::file(out), kOverwrite);
+        return result.outcome == FileOutcome::CannotReplace &&
+               result.reason == std::strerror(EACCES);
+    })) << "the folder's owner replaced root's 0644 file";
+    EXPECT_EQ(folder.read("theirs/roots.b64"), "root's");
+    struct stat st {};
+    ASSERT_EQ(::stat(out.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 0u);
 }
 
 // Names of this process's descriptors: written through the descriptor, where it points,
