@@ -77,12 +77,7 @@ void clsSYSINF::takeGathered() {
         }
         fields = m_background->fields;
     }
-    cOsName = QString::fromStdString(fields.osName);
-    cOsSpName = QString::fromStdString(fields.osSpName);
-    cOsType = QString::fromStdString(fields.osType);
-    cOsCpu = QString::fromStdString(fields.osCpu);
-    cOsGpu = QString::fromStdString(fields.osGpu);
-    cOsMem = QString::fromStdString(fields.osMem);
+    setFields(fields);
     if (m_filled) {
         std::exchange(m_filled, {})();
     }
@@ -95,6 +90,10 @@ void clsSYSINF::GatherSysInfo() {
                                           cOsGpu.toStdString(),  cOsMem.toStdString()};
     kavrel::sysinfo::gatherSysInfo(*m_source, Is64BitSystem(), fields,
                                    [] { QCoreApplication::processEvents(); });
+    setFields(fields);
+}
+
+void clsSYSINF::setFields(const kavrel::sysinfo::SysInfoFields &fields) {
     cOsName = QString::fromStdString(fields.osName);
     cOsSpName = QString::fromStdString(fields.osSpName);
     cOsType = QString::fromStdString(fields.osType);

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 
+#include "SysInfoGatherer.h"
 #include "SysInfoSource.h"
 
 class clsSYSINF {
@@ -49,6 +50,7 @@ private:
     struct Background;
     static bool Is64BitSystem();
     void takeGathered();
+    void setFields(const kavrel::sysinfo::SysInfoFields &fields);
 
     std::unique_ptr<kavrel::sysinfo::SysInfoSource> m_source;
     std::shared_ptr<Background> m_background;

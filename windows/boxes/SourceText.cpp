@@ -38,6 +38,28 @@ QString asBoxGives(QStringView text) {
     return normal;
 }
 
+// Where two texts differ: the length of their common start and of their common end (not
+// overlapping), so that only the stretch between changes. A surrogate pair is changed
+// whole.
+std::pair<qsizetype, qsizetype> differingStretch(QStringView was, QStringView now) {
+    const qsizetype shorter = std::min(was.size(), now.size());
+    qsizetype head = 0;
+    while (head < shorter && was[head] == now[head]) {
+        ++head;
+    }
+    qsizetype tail = 0;
+    while (tail < shorter - head && was[was.size() - 1 - tail] == now[now.size() - 1 - tail]) {
+        ++tail;
+    }
+    if (head > 0 && was[head - 1].isHighSurrogate()) {
+        --head;
+    }
+    if (tail > 0 && was[was.size() - tail].isLowSurrogate()) {
+        --tail;
+    }
+    return {head, tail};
+}
+
 bool isTyping(const QKeyEvent *key) {
     const QString typed = key->text();
     return !typed.isEmpty() && typed[0].isPrint() &&
@@ -143,22 +165,7 @@ void SourceText::showChange(const QString &before, qsizetype cursor) {
     if (m_multi != nullptr) {
         const QString was = asBoxGives(before);
         const QString now = asBoxGives(m_text);
-        const qsizetype shorter = std::min(was.size(), now.size());
-        qsizetype head = 0;
-        while (head < shorter && was[head] == now[head]) {
-            ++head;
-        }
-        qsizetype tail = 0;
-        while (tail < shorter - head && was[was.size() - 1 - tail] == now[now.size() - 1 - tail]) {
-            ++tail;
-        }
-        // A surrogate pair is changed whole.
-        if (head > 0 && was[head - 1].isHighSurrogate()) {
-            --head;
-        }
-        if (tail > 0 && was[was.size() - tail].isLowSurrogate()) {
-            --tail;
-        }
+        const auto [head, tail] = differingStretch(was, now);
         QTextCursor edit(m_multi->document());
         edit.setPosition(static_cast<int>(head));
         edit.setPosition(static_cast<int>(was.size() - tail), QTextCursor::KeepAnchor);
@@ -279,16 +286,7 @@ void SourceText::lineChanged(const QString &text) {
     if (m_showing || m_held) {
         return;
     }
-    const qsizetype shorter = std::min(m_text.size(), text.size());
-    qsizetype head = 0;
-    while (head < shorter && m_text[head] == text[head]) {
-        ++head;
-    }
-    qsizetype tail = 0;
-    while (tail < shorter - head &&
-           m_text[m_text.size() - 1 - tail] == text[text.size() - 1 - tail]) {
-        ++tail;
-    }
+    const auto [head, tail] = differingStretch(m_text, text);
     const qsizetype end = m_text.size() - tail;
     const QString added = text.mid(head, text.size() - tail - head);
     change(head, end, added, kindOf(end - head, added), true);
