@@ -13,6 +13,8 @@
 namespace kavrel::cli {
 namespace {
 
+using b64::printable;
+
 constexpr const char *kUsage =
     "Usage: kavrelcli encode [-w N] [--lf] [--url] [--no-pad] [--] [IN [OUT]]\n"
     "  or:  kavrelcli decode [--url] [--ignore-space] [--lenient] [--] [IN [OUT]]\n"

@@ -30,6 +30,7 @@ test=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     clang libclang-rt-14-dev
     coreutils time
+    fusefat dosfstools
     xvfb openbox xdotool x11-utils desktop-file-utils
     at-spi2-core python3-pyatspi dbus-daemon
     appstream lintian man-db

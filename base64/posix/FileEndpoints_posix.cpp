@@ -14,7 +14,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <random>
 #include <string>
 
@@ -75,21 +74,6 @@ bool sizeIsMeaningless(int fd, const struct stat &st) {
         default:
             return false;
     }
-}
-
-// The mode a newly created file gets: 0666 less the process's umask, read without
-// changing it where the system tells it.
-mode_t newFileMode() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("Umask:", 0) == 0) {
-            return static_cast<mode_t>(0666 & ~std::strtoul(line.c_str() + 6, nullptr, 8));
-        }
-    }
-    const mode_t mask = ::umask(022);
-    ::umask(mask);
-    return static_cast<mode_t>(0666 & ~mask);
 }
 
 std::string temporaryName() {
@@ -257,8 +241,12 @@ private:
             const std::string name = temporaryName();
             // Known to the signal handler before it exists: no moment when it could stay.
             posix::setPendingTemporary(folder(), name.c_str());
-            temporary_.reset(
-                ::openat(folder(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+            // A new file is created as a shell's ">" creates it: the folder's default ACL or
+            // the umask decide its permissions, there and then. A replacement is the
+            // owner's alone until the old file's mode and ACL are copied at commit.
+            temporary_.reset(::openat(folder(), name.c_str(),
+                                      O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                                      existing() ? 0600 : 0666));
             if (temporary_.valid()) {
                 temporaryName_ = name;
                 return true;
@@ -286,8 +274,7 @@ private:
 
     bool takeOverModeAndOwner() {
         if (!existing()) {
-            return temporaryName_.empty() || ::fchmod(temporary_.get(), newFileMode()) == 0 ||
-                   fail(systemReason(errno));
+            return true;  // created with the mode a new file gets
         }
         const struct stat &old = path_.status;
         // The owner where the caller may set it (root), else the group (one the user is
@@ -296,14 +283,25 @@ private:
         [[maybe_unused]] const bool ownerKept =
             ::fchown(temporary_.get(), old.st_uid, old.st_gid) == 0 ||
             ::fchown(temporary_.get(), static_cast<uid_t>(-1), old.st_gid) == 0;
-        return ::fchmod(temporary_.get(), old.st_mode & 07777) == 0 || fail(systemReason(errno));
+        if (::fchmod(temporary_.get(), old.st_mode & 07777) == 0) {
+            return true;
+        }
+        // A file system that keeps no modes (FAT through FUSE) refuses to take one. That is
+        // no reason to fail while the new file lets nobody do more than the old one let
+        // them; it stays as the file system made it.
+        const int error = errno;
+        struct stat made {};
+        const bool noBroader = ::fstat(temporary_.get(), &made) == 0 &&
+                               (made.st_mode & 07777 & ~(old.st_mode & 07777)) == 0;
+        return noBroader || fail(systemReason(error));
     }
 
     // After the mode: an ACL sets the group bits again as its mask.
     bool keepAttributes() {
         std::string why;
         return !existing() ||
-               posix::copyExtendedAttributes(path_.existing.get(), temporary_.get(), why) ||
+               posix::copyExtendedAttributes({path_.existing.get(), folder(), path_.leaf},
+                                             temporary_.get(), why) ||
                fail(why);
     }
 

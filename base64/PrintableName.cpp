@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace kavrel::cli {
+namespace kavrel::b64 {
 namespace {
 
 struct Sequence {
@@ -84,4 +84,4 @@ std::string printable(const std::string &name, bool backslashAsIs) {
     return shown;
 }
 
-}  // namespace kavrel::cli
+}  // namespace kavrel::b64
