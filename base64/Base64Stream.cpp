@@ -139,4 +139,11 @@ DecodeStream::Outcome DecodeStream::finish(std::uint8_t *out) {
     return {true, keep, decodedBytes_ - static_cast<std::uint64_t>(pad_)};
 }
 
+std::size_t DecodeStream::takeHeld(std::uint8_t *out) {
+    const std::size_t n = heldLength_;
+    std::memcpy(out, held_.data(), n);
+    heldLength_ = 0;
+    return n;
+}
+
 }  // namespace kavrel::b64

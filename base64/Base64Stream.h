@@ -70,6 +70,11 @@ public:
     };
     Outcome finish(std::uint8_t *out);
 
+    // The bytes held back after the last feed's (they follow them at its out), and, for
+    // a text that did not decode, a way to have them all the same.
+    std::size_t heldLength() const { return heldLength_; }
+    std::size_t takeHeld(std::uint8_t *out);
+
 private:
     template <bool Checked>
     std::size_t feedWith(const char *in, std::size_t n, std::uint8_t *out);

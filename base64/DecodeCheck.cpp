@@ -105,17 +105,21 @@ void DecodeCheck::character(std::uint32_t code, std::uint64_t units) {
         ++trailingPads_;
         if (!pendingPad_) {
             pendingPad_ = place;
+            pendingPadSignificant_ = significant_ - 1;
         }
         if (padCount_ == 3) {
             thirdPad_ = place;
+            refusedAt(significant_ - 1, trailingPads_ - 1);
         }
     } else if (isAlphabet(code)) {
         trailingPads_ = 0;
         if (pendingPad_ && !earlyPad_) {
             earlyPad_ = pendingPad_;
+            refusedAt(pendingPadSignificant_, 0);
         }
         pendingPad_.reset();
     } else {
+        refusedAt(significant_ - 1, trailingPads_);
         trailingPads_ = 0;
         if (foreignCount_++ == 0) {
             firstForeign_ = PlacedCharacter{place, code};
@@ -142,12 +146,27 @@ void DecodeCheck::plainRun(const char *bytes, std::size_t n, const LineBreaks &b
     if (characters > 0) {
         if (pendingPad_ && !earlyPad_) {
             earlyPad_ = pendingPad_;
+            refusedAt(pendingPadSignificant_, 0);
         }
         pendingPad_.reset();
         trailingPads_ = 0;
     }
     offset_ += n;
     findOpenGroup(bytes, n, startColumn, startAfterCr, breaks.characters() > 0);
+}
+
+// Whole groups only; "=" at the end of the last one drop as many bytes.
+void DecodeCheck::refusedAt(std::uint64_t significant, std::uint64_t pads) {
+    const std::uint64_t dropped = significant % 4 == 0 ? std::min<std::uint64_t>(pads, 2) : 0;
+    const std::uint64_t bytes = significant / 4 * 3 - std::min(dropped, significant / 4 * 3);
+    bytesBeforeRefusal_ = std::min(bytesBeforeRefusal_.value_or(bytes), bytes);
+}
+
+std::uint64_t DecodeCheck::bytesBeforeRefusal(bool strict) const {
+    const std::uint64_t dropped =
+        significant_ % 4 == 0 ? std::min<std::uint64_t>(trailingPads_, 2) : 0;
+    const std::uint64_t whole = significant_ / 4 * 3 - std::min(dropped, significant_ / 4 * 3);
+    return strict && bytesBeforeRefusal_ ? std::min(*bytesBeforeRefusal_, whole) : whole;
 }
 
 int DecodeCheck::droppedForEarlyPad() const {

@@ -74,10 +74,18 @@ public:
     // The bytes dropped for "=" signs that do not stand at the end: the decoder counts
     // "=" wherever it stands.
     int droppedForEarlyPad() const;
+    // The bytes that the whole groups before the first refused character decode to, their
+    // padding dropped: where a stream that cannot be taken back ends when a decode is
+    // refused. Strict rules refuse a character outside the alphabet and a misplaced or
+    // third "="; any rules refuse an unfinished last group.
+    std::uint64_t bytesBeforeRefusal(bool strict) const;
 
 private:
     TextPlace here() const { return {offset_, line_, column_}; }
     std::uint32_t written(std::uint32_t code) const;
+    // Strict rules refuse a character with `significant` characters before it, the last
+    // `pads` of them "=".
+    void refusedAt(std::uint64_t significant, std::uint64_t pads);
     bool isAlphabet(std::uint32_t code) const;
     void findOpenGroup(const char *bytes, std::size_t n, std::uint64_t startColumn,
                        bool startAfterCr, bool anyBreak);
@@ -91,8 +99,10 @@ private:
     std::uint64_t foreignCount_ = 0;
     std::optional<PlacedCharacter> firstForeign_;
     std::uint64_t padCount_ = 0;
-    std::uint64_t trailingPads_ = 0;       // "=" since the last other character
-    std::optional<TextPlace> pendingPad_;  // the first "=" since the last alphabet character
+    std::uint64_t trailingPads_ = 0;           // "=" since the last other character
+    std::optional<TextPlace> pendingPad_;      // the first "=" since the last alphabet character
+    std::uint64_t pendingPadSignificant_ = 0;  // characters before it
+    std::optional<std::uint64_t> bytesBeforeRefusal_;
     std::optional<TextPlace> earlyPad_;
     std::optional<TextPlace> thirdPad_;
     std::optional<TextPlace> openGroup_;

@@ -4,12 +4,18 @@
 
 namespace kavrel::b64 {
 
-DecodeInput::DecodeInput(bool urlAlphabet) : urlAlphabet_(urlAlphabet) {
+DecodeInput::DecodeInput(bool urlAlphabet, bool skipGarbage)
+    : changes_(urlAlphabet || skipGarbage) {
     // The two characters where the alphabets differ trade places: "-" and "_" read as "+"
     // and "/", which in turn stay outside the alphabet the decoder then reads.
     for (std::size_t c = 0; c < map_.size(); ++c) {
         const auto code = static_cast<std::uint32_t>(c);
-        map_[c] = static_cast<unsigned char>(urlAlphabet ? tables::urlCounterpart(code) : code);
+        std::uint32_t read = urlAlphabet ? tables::urlCounterpart(code) : code;
+        const bool kept = tables::kInAlphabet[read] || read == '=' || read == '\r' || read == '\n';
+        if (skipGarbage && !kept) {
+            read = ' ';
+        }
+        map_[c] = static_cast<unsigned char>(read);
     }
 }
 

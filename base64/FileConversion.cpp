@@ -37,6 +37,12 @@ public:
     // Whether the rules already refuse what was fed, so nothing more may be written.
     virtual bool refused() const { return false; }
     virtual DecodeNote refusal() const { return {}; }
+    // After a refusal: how many of the bytes at out (the last feed's or finish's, then
+    // what was held back) come from whole groups before the refused character, when
+    // `written` bytes went out before. A stream that cannot be taken back ends there.
+    virtual std::size_t keptOnRefusal(std::size_t /*produced*/, std::uint64_t /*written*/) const {
+        return 0;
+    }
     // Writes the rest to out; tells whether the conversion succeeded and its length.
     virtual std::size_t finish(char *out, bool &converted, std::uint64_t &total) = 0;
     virtual DecodeNote note(bool converted, std::uint64_t total) const = 0;
@@ -93,8 +99,9 @@ class Decoder final : public Converter {
 public:
     explicit Decoder(const ConversionRules &rules)
         : rules_(rules),
-          input_(rules.urlAlphabet),
-          stream_(activeKernels(), CheckRules{rules.urlAlphabet, rules.skipBlanks}) {}
+          input_(rules.urlAlphabet, rules.skipGarbage),
+          stream_(activeKernels(),
+                  CheckRules{rules.urlAlphabet, rules.skipBlanks || rules.skipGarbage}) {}
 
     std::size_t maxOutput(std::size_t blockBytes) const override {
         return DecodeStream::maxFeedOutput(blockBytes) + DecodeStream::kMaxFinishOutput;
@@ -113,16 +120,24 @@ public:
         return explainDecode(stream_.check(), true, UINT64_MAX, CheckedInput::File,
                              NoteRules{true, 0});
     }
+    std::size_t keptOnRefusal(std::size_t produced, std::uint64_t written) const override {
+        const std::uint64_t whole = stream_.check().bytesBeforeRefusal(rules_.strict);
+        const std::size_t available = produced + stream_.heldLength();
+        return whole > written
+                   ? static_cast<std::size_t>(std::min<std::uint64_t>(whole - written, available))
+                   : 0;
+    }
     std::size_t finish(char *out, bool &converted, std::uint64_t &total) override {
         auto *bytes = reinterpret_cast<std::uint8_t *>(out);
         std::size_t padded = 0;
-        // The URL-safe alphabet is often written without "=": the text is padded here,
+        // The URL-safe alphabet is often written without "=", and so is standard text
+        // from some encoders (Go's raw encodings, web tools): the text is padded here,
         // where the user wrote nothing. Only a last group of two or three alphabet
         // characters is completed (the "=" already written counted in); one character, or
         // "=" after a whole group, stands for no byte and stays refused.
         const std::uint64_t open = stream_.textLength() % 4;
         const std::uint64_t written = std::min(open, stream_.check().trailingPads());
-        if (rules_.urlAlphabet && (open == 2 || open == 3) &&
+        if ((rules_.urlAlphabet || rules_.optionalPadding) && (open == 2 || open == 3) &&
             (open - written == 2 || open - written == 3)) {
             const char pads[] = "==";
             padded = stream_.feedUnchecked(pads, 4 - open, bytes);
@@ -136,6 +151,9 @@ public:
         const DecodeStream::Outcome outcome = stream_.finish(bytes + padded);
         converted = outcome.decoded;
         total = outcome.total;
+        if (!outcome.decoded) {
+            return stream_.takeHeld(bytes);  // only for what keptOnRefusal lets out
+        }
         return padded + outcome.written;
     }
     DecodeNote note(bool converted, std::uint64_t total) const override {
@@ -222,11 +240,27 @@ FileConversion convert(Direction direction, const Endpoint &in, const Endpoint &
     } else {
         converter = std::make_unique<Decoder>(rules);
     }
+    // Blocks no longer than the file (a script's few bytes need no megabytes), and not
+    // cleared: only the pages a block fills are ever touched, so a short stream costs
+    // little more.
     blockBytes = std::max<std::size_t>(blockBytes, 1);
-    std::vector<char> buffer(blockBytes);
-    std::vector<char> converted(converter->maxOutput(blockBytes));
+    if (length) {
+        blockBytes = static_cast<std::size_t>(
+            std::clamp<std::uint64_t>(*length, 1, static_cast<std::uint64_t>(blockBytes)));
+    }
+    const auto buffer = std::make_unique_for_overwrite<char[]>(blockBytes);
+    const auto converted = std::make_unique_for_overwrite<char[]>(converter->maxOutput(blockBytes));
 
     std::uint64_t total = 0;
+    std::uint64_t written = 0;  // bytes that went out, for a stream
+    // A refused decode leaves a file output as it was; a stream, which cannot be taken
+    // back, gets what the whole groups before the refused character stand for.
+    const auto endStream = [&](std::size_t produced) {
+        if (output && output->inPlace()) {
+            const std::size_t kept = converter->keptOnRefusal(produced, written);
+            output->write(converted.get(), kept);  // the refusal is what is reported
+        }
+    };
     for (;;) {
         std::size_t want = blockBytes;
         if (length) {
@@ -235,7 +269,7 @@ FileConversion convert(Direction direction, const Endpoint &in, const Endpoint &
                 break;
             }
         }
-        const std::int64_t got = readBlock(*input, buffer.data(), want);
+        const std::int64_t got = readBlock(*input, buffer.get(), want);
         if (got < 0) {
             return failed(FileOutcome::CannotRead, input->failure());
         }
@@ -245,9 +279,10 @@ FileConversion convert(Direction direction, const Endpoint &in, const Endpoint &
         }
         const auto n = static_cast<std::size_t>(got);
         total += n;
-        const std::size_t produced = converter->feed(buffer.data(), n, converted.data());
+        const std::size_t produced = converter->feed(buffer.get(), n, converted.get());
         if (converter->refused()) {
             // Nothing after the first refused character is written.
+            endStream(produced);
             return {FileOutcome::NotDecodable, false, converter->refusal(), {}};
         }
         // A stop asked for while the block was read (or while an open waited for the
@@ -255,9 +290,10 @@ FileConversion convert(Direction direction, const Endpoint &in, const Endpoint &
         if (!goOn(total, length)) {
             return failed(FileOutcome::Stopped, {});
         }
-        if (output && !output->write(converted.data(), produced)) {
+        if (output && !output->write(converted.get(), produced)) {
             return writeFailed(*output);
         }
+        written += produced;
         if (n < want) {
             break;  // the stream ended
         }
@@ -268,11 +304,14 @@ FileConversion convert(Direction direction, const Endpoint &in, const Endpoint &
 
     bool decoded = false;
     std::uint64_t outputLength = 0;
-    const std::size_t produced = converter->finish(converted.data(), decoded, outputLength);
+    const std::size_t produced = converter->finish(converted.get(), decoded, outputLength);
     const DecodeNote note = converter->note(decoded, outputLength);
     // Strict rules make a text that decodes a failure; too short a result does not.
     decoded = decoded && !converter->refused();
     if (!decoded || outputLength < shortest) {
+        if (!decoded) {
+            endStream(produced);
+        }
         return {FileOutcome::NotDecodable, decoded, note, {}};
     }
     if (!overwrite) {
@@ -288,14 +327,14 @@ FileConversion convert(Direction direction, const Endpoint &in, const Endpoint &
         if (!goOn(total, length)) {
             return {FileOutcome::Stopped, decoded, {}, {}};
         }
-        if (!output->write(converted.data(), produced) || !output->commit()) {
+        if (!output->write(converted.get(), produced) || !output->commit()) {
             return cannotReplace();
         }
         return {FileOutcome::Written, decoded, note, {}};
     }
     // The durable write may take seconds: a stop asked for meanwhile still keeps the old
     // output, since the name is the last thing to change.
-    if (!output->write(converted.data(), produced) || !output->prepare()) {
+    if (!output->write(converted.get(), produced) || !output->prepare()) {
         return cannotReplace();
     }
     if (!(publish ? publish() : goOn(total, length))) {

@@ -49,12 +49,15 @@ using PublishGate = std::function<bool()>;
 // (72-character lines, CR LF), a decode that reads characters outside the alphabet as zero
 // bits with a warning, and inputs and results of fewer than two bytes refused.
 struct ConversionRules {
-    EncodeLayout layout;       // how an encode writes its text
-    bool urlAlphabet = false;  // a decode reads "-" and "_" for "+" and "/", "=" optional
-    bool skipBlanks = false;   // a decode passes over spaces and tabs
-    bool strict = false;       // a decode refuses characters outside the alphabet and a
-                               // misplaced or extra "=", before writing what follows them
-    bool everySize = false;    // inputs and results of 0 and 1 byte are converted too
+    EncodeLayout layout;           // how an encode writes its text
+    bool urlAlphabet = false;      // a decode reads "-" and "_" for "+" and "/", "=" optional
+    bool optionalPadding = false;  // a decode completes a last group the "=" were left off
+    bool skipBlanks = false;       // a decode passes over spaces and tabs
+    bool skipGarbage = false;      // a decode passes over every character outside the
+                                   // alphabet, "=" and line breaks aside
+    bool strict = false;           // a decode refuses characters outside the alphabet and a
+                                   // misplaced or extra "=", before writing what follows them
+    bool everySize = false;        // inputs and results of 0 and 1 byte are converted too
 };
 
 struct FileConversion {

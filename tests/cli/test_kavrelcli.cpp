@@ -233,6 +233,47 @@ INSTANTIATE_TEST_SUITE_P(
         StrictRow{"--url, pads alone", {"--url"}, "==", kLength, {}},
         StrictRow{"--url, five characters and a pad", {"--url"}, "QUJDD=", kLength, {}}));
 
+struct StreamEndRow {
+    const char *name;
+    QStringList options;  // besides decode
+    QByteArray input;
+    QByteArray written;
+};
+
+void PrintTo(const StreamEndRow &row, std::ostream *os) {
+    *os << row.name;
+}
+
+class KavrelcliStreamEnd : public ::testing::TestWithParam<StreamEndRow> {};
+
+// A refused decode into a stream, which cannot be taken back, ends it at the last whole
+// group before the refused character: never inside a group.
+TEST_P(KavrelcliStreamEnd, IsTheLastWholeGroupBeforeTheRefusal) {
+    const StreamEndRow &row = GetParam();
+    const CliRun run = kavrelcli(QStringList{"decode"} + row.options, row.input);
+    EXPECT_EQ(run.status, 1) << run.err.toStdString();
+    EXPECT_TRUE(run.err.startsWith("kavrelcli: cannot decode standard input: "))
+        << run.err.toStdString();
+    EXPECT_EQ(run.out, row.written);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, KavrelcliStreamEnd,
+    ::testing::Values(
+        StreamEndRow{"one character after two groups", {}, "QUJDQUJDQ", "ABCABC"},
+        StreamEndRow{"three characters after two groups", {}, "QUJDQUJDQUJ", "ABCABC"},
+        StreamEndRow{"one character on a line of its own", {}, "QUJD\nQUJD\nQ\n", "ABCABC"},
+        StreamEndRow{"a foreign character between groups", {}, "QUJDQUJD!QUJD", "ABCABC"},
+        StreamEndRow{"a foreign character inside a group", {}, "QUJDQU!D", "ABC"},
+        StreamEndRow{"a foreign character after a padded group", {}, "QUJDQQ==!", "ABCA"},
+        StreamEndRow{"a third '='", {}, "QUJDQQ===", "ABCA"},
+        StreamEndRow{"'=' before the end", {}, "QUJDQQ==QUJD", "ABC"},
+        StreamEndRow{"'=' inside the second group", {}, "QUJDQ=JD", "ABC"},
+        StreamEndRow{"--lenient, one character too many", {"--lenient"}, "QUJDQUJDQ", "ABCABC"},
+        StreamEndRow{"--url, one character", {"--url"}, "QUJDQUJDQ", "ABCABC"},
+        StreamEndRow{
+            "past the first blocks", {}, repeated("QUJD", 700000) + "Q", repeated("ABC", 700000)}));
+
 // A refused text says where and why on its one line; with --lenient it warns and succeeds.
 TEST(Kavrelcli, DecodeSaysWhereAndWhy) {
     TempDir dir;
