@@ -3,6 +3,8 @@
 # one run; each tool decodes its own output. Prints the median times, the ratios
 # (coreutils time / kavrelcli time, above 1 means kavrelcli is faster) and the peak
 # resident memory of each tool.
+# A second row times what scripts do in loops: a 4-byte input through a pipe, each tool
+# started in turn many times, as the CPU time (user and system) each process used.
 #   bench/compare.sh [MiB] [rounds] [new|replace]   defaults: 256 MiB, 7 rounds, new
 # "new" writes fresh outputs; "replace" lets each tool replace its previous output, which
 # kavrelcli flushes to the disk before the rename. TMPDIR chooses the file system;
@@ -62,3 +64,42 @@ for op in encode decode; do
         printf "%s: kavrelcli %.3f s, %.1f MiB | coreutils %.3f s, %.1f MiB | ratio %.2f\n",
                op, k / 1e6, km / 1024, c / 1e6, cm / 1024, c / k }'
 done
+
+# The tiny input: each process's own CPU time, taken from the kernel's account of it when
+# it ends (wait4), so that whatever starts it is not counted.
+/usr/bin/python3 - "$cli" "$((rounds * 300))" <<'PYTHON'
+import os, statistics, sys
+
+cli, runs = sys.argv[1], int(sys.argv[2])
+tools = {"kavrelcli": [os.path.abspath(cli), "encode", "--lf"], "coreutils": ["/usr/bin/base64"]}
+spent = {name: [] for name in tools}
+
+
+def cpu_of(argv):
+    in_read, in_write = os.pipe()
+    out_read, out_write = os.pipe()
+    pid = os.posix_spawn(argv[0], argv, os.environ,
+                         file_actions=[(os.POSIX_SPAWN_DUP2, in_read, 0),
+                                       (os.POSIX_SPAWN_DUP2, out_write, 1)])
+    os.close(in_read)
+    os.close(out_write)
+    os.write(in_write, b"abcd")
+    os.close(in_write)
+    out = b""
+    while chunk := os.read(out_read, 4096):
+        out += chunk
+    os.close(out_read)
+    _, status, usage = os.wait4(pid, 0)
+    if status != 0 or out != b"YWJjZA==\n":
+        sys.exit(f"{argv[0]} wrote {out!r}, status {status}")
+    return usage.ru_utime + usage.ru_stime
+
+
+for _ in range(runs):
+    for name, argv in tools.items():
+        spent[name].append(cpu_of(argv))
+k = statistics.mean(spent["kavrelcli"]) * 1e6
+c = statistics.mean(spent["coreutils"]) * 1e6
+print(f"4 bytes, {runs} runs of each, mean CPU time per process: "
+      f"kavrelcli {k:.0f} us | coreutils {c:.0f} us | kavrelcli/coreutils {k / c:.2f}")
+PYTHON

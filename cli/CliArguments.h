@@ -19,7 +19,7 @@ struct CliCommand {
 };
 
 // Reads the arguments (program name excluded) as bytes. Options may stand before or after
-// the names; "--" ends them.
+// the names; "--" ends them. Without a command word (or -d) the command is encode.
 CliCommand parseArguments(const std::vector<std::string> &args);
 
 }  // namespace kavrel::cli

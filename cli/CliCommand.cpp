@@ -16,16 +16,18 @@ namespace {
 using b64::printable;
 
 constexpr const char *kUsage =
-    "Usage: kavrelcli encode [-w N] [--lf] [--url] [--no-pad] [--] [IN [OUT]]\n"
-    "  or:  kavrelcli decode [--url] [--ignore-space] [--lenient] [--] [IN [OUT]]\n"
+    "Usage: kavrelcli [encode] [-w N] [--lf] [--url] [--no-pad] [--] [IN [OUT]]\n"
+    "  or:  kavrelcli decode|-d [--url] [--no-pad] [-i] [--ignore-space] [--lenient]\n"
+    "                 [--] [IN [OUT]]\n"
     "  or:  kavrelcli -h | --help | --version\n";
 
 constexpr const char *kHelp =
     "Converts a file to or from Base64 (RFC 2045 alphabet, \"=\" padding,\n"
     "lines of 72 characters ending in CR LF).\n"
     "\n"
-    "  encode          write the Base64 text of IN's bytes to OUT\n"
-    "  decode, -d      write the bytes that IN's Base64 text stands for to OUT\n"
+    "  encode               write the Base64 text of IN's bytes to OUT; the command\n"
+    "                       when none is named\n"
+    "  decode, -d, --decode write the bytes that IN's Base64 text stands for to OUT\n"
     "\n"
     "Encode options:\n"
     "  -w, --wrap N    lines of N characters (default 72); 0 writes one line\n"
@@ -35,6 +37,9 @@ constexpr const char *kHelp =
     "\n"
     "Decode options:\n"
     "  --url           read the URL-safe alphabet; the \"=\" padding may be left out\n"
+    "  --no-pad        the \"=\" padding may be left out (standard alphabet)\n"
+    "  -i, --ignore-garbage\n"
+    "                  pass over every character outside the alphabet\n"
     "  --ignore-space  pass over spaces and tabs, as over line breaks\n"
     "  --lenient       the Kavrel windows' rules: characters outside the alphabet\n"
     "                  are read as zero bits and a misplaced \"=\" is let through,\n"
@@ -42,15 +47,18 @@ constexpr const char *kHelp =
     "\n"
     "  -h, --help      show this text\n"
     "  --version       show the version\n"
-    "  --              ends the options: names after it may begin with -\n"
+    "  --              ends the options: names after it may begin with -, and a\n"
+    "                  file may be named encode or decode\n"
     "\n"
     "IN and OUT are \"-\" unless given: standard input and standard output.\n"
+    "Short options combine (-di, -dw0). As in coreutils' base64, -w is taken\n"
+    "and ignored when decoding, and -i when encoding.\n"
     "Decoding takes lines of any length ending in LF, CR LF or CR. It is strict\n"
     "unless --lenient: a character outside the alphabet (line breaks aside), a\n"
-    "misplaced or extra \"=\" or a length that is not whole groups of four fails,\n"
-    "and nothing from that point on is written.\n"
+    "misplaced or extra \"=\" or a length that is not whole groups of four fails.\n"
     "A file OUT is replaced only when the whole conversion was written; on failure\n"
-    "it stays as it was.\n";
+    "it stays as it was. A stream OUT gets the bytes of the whole groups before\n"
+    "the first refused character.\n";
 
 constexpr const char *kExitStatus = "Exit status: 0 written, 1 failed, 2 bad arguments.\n";
 

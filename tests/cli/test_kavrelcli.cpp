@@ -125,7 +125,29 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutRow{"--ignore-space around", {"decode", "--ignore-space"}, " \tQQ== \t\r\n", "A"},
         LayoutRow{
             "--ignore-space --url", {"-d", "--ignore-space", "--url"}, "-_ -_", "\xfb\xff\xbf"},
-        LayoutRow{"--lenient on clean text", {"decode", "--lenient"}, "YWJj\r\n", "abc"}));
+        LayoutRow{"--lenient on clean text", {"decode", "--lenient"}, "YWJj\r\n", "abc"},
+        // coreutils' spellings: no command word, --decode, -i, combined short options, -w
+        // taken by a decode and -i by an encode.
+        LayoutRow{"no command word encodes", {}, "abcd", "YWJjZA=="},
+        LayoutRow{
+            "no command word, -w0", {"-w0"}, repeated("a", 55), repeated("YWFh", 18) + "YQ=="},
+        LayoutRow{"--wrap=0", {"--wrap=0"}, repeated("a", 55), repeated("YWFh", 18) + "YQ=="},
+        LayoutRow{"--decode", {"--decode"}, "YWJjZA==", "abcd"},
+        LayoutRow{"-d -w0", {"-d", "-w0"}, "YWJj\nZA==\n", "abcd"},
+        LayoutRow{"-dw0", {"-dw0"}, "YWJjZA==", "abcd"},
+        LayoutRow{"-dw 0", {"-dw", "0"}, "YWJjZA==", "abcd"},
+        LayoutRow{"-di", {"-di"}, "YW Jj!*\tZA==\r\n", "abcd"},
+        LayoutRow{"-i -d", {"-i", "-d"}, QByteArray("YW\0Jj\xc3\xa9ZA==", 12), "abcd"},
+        LayoutRow{"--ignore-garbage --decode",
+                  {"--ignore-garbage", "--decode"},
+                  "{\"YWJjZA==\"}",
+                  "abcd"},
+        LayoutRow{"-i --url passes over + and /", {"-di", "--url"}, "+-_/-_ ", "\xfb\xff\xbf"},
+        LayoutRow{"-i when encoding", {"-iw0"}, "abcd", "YWJjZA=="},
+        LayoutRow{"decode --no-pad", {"decode", "--no-pad"}, "YWJjZA", "abcd"},
+        LayoutRow{"decode --no-pad, padded all the same", {"-d", "--no-pad"}, "YWJjZA==", "abcd"},
+        LayoutRow{"decode --no-pad, one pad of two", {"-d", "--no-pad"}, "YWJjZA=", "abcd"},
+        LayoutRow{"decode --no-pad over lines", {"-d", "--no-pad"}, "YWJj\r\nZGU\r\n", "abcde"}));
 
 // What --lenient makes of text that strict decoding refuses: the old rules, as the
 // reference reads them, or nothing when even those fail.
@@ -231,7 +253,15 @@ INSTANTIATE_TEST_SUITE_P(
         StrictRow{"--url, one character and two pads", {"--url"}, "D==", kLength, {}},
         StrictRow{"--url, another character and two pads", {"--url"}, "A==", kLength, {}},
         StrictRow{"--url, pads alone", {"--url"}, "==", kLength, {}},
-        StrictRow{"--url, five characters and a pad", {"--url"}, "QUJDD=", kLength, {}}));
+        StrictRow{"--url, five characters and a pad", {"--url"}, "QUJDD=", kLength, {}},
+        StrictRow{"--no-pad, one character", {"--no-pad"}, "YWJjZ", kLength, {}},
+        StrictRow{"--no-pad, pads after a whole group", {"--no-pad"}, "QUJD==", kLength, {}},
+        StrictRow{"-i leaves a broken length", {"-i"}, "YW!Jj!Z", kLength, {}},
+        StrictRow{"-i keeps a misplaced '='",
+                  {"-i"},
+                  "QQ==!QUJD",
+                  "stands before the end",
+                  leniently("QQ==QUJD")}));
 
 struct StreamEndRow {
     const char *name;
@@ -361,7 +391,7 @@ TEST(Kavrelcli, HelpAndVersion) {
                                     QStringList{"encode", "--help"}, QStringList{"-d", "-h"}}) {
         run = kavrelcli(args);
         EXPECT_EQ(run.status, 0) << args.join(' ').toStdString();
-        EXPECT_TRUE(run.out.contains("Usage: kavrelcli encode [-w N] [--lf] [--url] [--no-pad]"))
+        EXPECT_TRUE(run.out.contains("Usage: kavrelcli [encode] [-w N] [--lf] [--url] [--no-pad]"))
             << run.out.toStdString();
         EXPECT_TRUE(run.out.contains("--ignore-space")) << run.out.toStdString();
         EXPECT_TRUE(streamText(run.out).endsWith("kavrelcli -h | --help | --version\n"))
@@ -400,25 +430,25 @@ TEST_P(KavrelcliBadArguments, ExitWithTwoAndTheUsage) {
 INSTANTIATE_TEST_SUITE_P(
     Table, KavrelcliBadArguments,
     ::testing::Values(
-        BadRow{{}, "no command: encode or decode"}, BadRow{{"a", "b"}, "unknown command 'a'"},
-        BadRow{{"squash", "a", "b"}, "unknown command 'squash'"},
-        BadRow{{"--lf"}, "no command: encode or decode"},
-        BadRow{{"--wrap=5", "a"}, "unknown command 'a'"},
-        BadRow{{"-w", "5"}, "no command: encode or decode"},
+        BadRow{{"squash", "a", "b"}, "one input and one output at most"},
         BadRow{{"encode", ""}, "an empty file name"},
-        BadRow{{"encode", "a", ""}, "an empty file name"}, BadRow{{""}, "unknown command ''"},
+        BadRow{{"encode", "a", ""}, "an empty file name"}, BadRow{{""}, "an empty file name"},
         BadRow{{"encode", "--bogus"}, "unknown option '--bogus'"},
         BadRow{{"encode", "a", "b", "--bogus"}, "unknown option '--bogus'"},
-        BadRow{{"decode", "-x"}, "unknown option '-x'"},
+        BadRow{{"decode", "-x"}, "unknown option '-x'"}, BadRow{{"-dx"}, "unknown option '-x'"},
+        BadRow{{"-d-"}, "unknown option '--'"}, BadRow{{"-bogus"}, "unknown option '-bogus'"},
         BadRow{{"encode", "--LF"}, "unknown option '--LF'"},
         BadRow{{"encode", "--wrap5"}, "unknown option '--wrap5'"},
+        BadRow{{"--ignore"}, "unknown option '--ignore'"},
         BadRow{{"decode", "--lf"}, "--lf is for encode only"},
-        BadRow{{"decode", "a", "b", "--no-pad"}, "--no-pad is for encode only"},
-        BadRow{{"-d", "-w", "3"}, "-w is for encode only"},
-        BadRow{{"decode", "--wrap=3"}, "-w is for encode only"},
+        BadRow{{"-d", "--lf"}, "--lf is for encode only"},
+        BadRow{{"--ignore-space"}, "--ignore-space is for decode only"},
         BadRow{{"encode", "--lenient"}, "--lenient is for decode only"},
+        BadRow{{"--lenient", "a"}, "--lenient is for decode only"},
         BadRow{{"--ignore-space", "encode", "a", "b"}, "--ignore-space is for decode only"},
         BadRow{{"encode", "-d"}, "-d and encode contradict each other"},
+        BadRow{{"encode", "-di"}, "-d and encode contradict each other"},
+        BadRow{{"encode", "--decode"}, "-d and encode contradict each other"},
         BadRow{{"encode", "-w", "x"}, "invalid line length 'x'"},
         BadRow{{"encode", "-w", "-1"}, "invalid line length '-1'"},
         BadRow{{"encode", "-w", "+4"}, "invalid line length '+4'"},
@@ -428,10 +458,41 @@ INSTANTIATE_TEST_SUITE_P(
         BadRow{{"encode", "-w", "1073741825"}, "invalid line length '1073741825'"},
         BadRow{{"encode", "--wrap="}, "invalid line length ''"},
         BadRow{{"encode", "-w7a"}, "invalid line length '7a'"},
+        BadRow{{"-wd"}, "invalid line length 'd'"},
+        BadRow{{"-d", "--wrap=x"}, "invalid line length 'x'"},
         BadRow{{"encode", "-w"}, "-w needs a line length"},
+        BadRow{{"-dw"}, "-w needs a line length"},
         BadRow{{"encode", "--wrap"}, "--wrap needs a line length"},
         BadRow{{"encode", "a", "b", "c"}, "one input and one output at most"},
         BadRow{{"decode", "-", "-", "-"}, "one input and one output at most"}));
+
+// Without a command word the names are encoded, as coreutils' base64 encodes its FILE;
+// after "--" even "decode" is a file's name.
+TEST(Kavrelcli, WithoutACommandWordEncodes) {
+    TempDir dir;
+    dir.write("data", "abcd");
+    dir.write("decode", "abc");
+    CliRun run = kavrelcli({"-w0", "data"}, {}, dir.path(""));
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, "YWJjZA==");
+    run = kavrelcli({"data", "data.b64"}, {}, dir.path(""));
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(readAll(dir.path("data.b64")), "YWJjZA==");
+    run = kavrelcli({"--", "decode"}, "ignored", dir.path(""));
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, "YWJj");
+    run = kavrelcli({"decode"}, "YWJj", dir.path(""));
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, "abc");
+    run = kavrelcli({"-d", "--", "data.b64"}, {}, dir.path(""));
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, "abcd");
+    run = kavrelcli({"missing", "data"}, {}, dir.path(""));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err.toStdString(), "kavrelcli: cannot read missing: " + reason(ENOENT) + "\n");
+    EXPECT_EQ(readAll(dir.path("data")), "abcd");
+    EXPECT_EQ(dir.entries(), QStringList({"data", "data.b64", "decode"}));
+}
 
 // "--" ends the options: what follows is a name, even "-x" or "--lf"; "-" stays standard
 // input or output; options may also follow the names.

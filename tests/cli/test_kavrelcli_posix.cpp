@@ -149,6 +149,44 @@ TEST_P(KavrelcliAgainstOtherTools, EncodesAndDecodesAsTheyDo) {
             << "decode " << d.ours.join(' ').toStdString() << " of " << d.tool.toStdString() << ' '
             << d.theirs.join(' ').toStdString();
     }
+    // coreutils' own spellings give coreutils' bytes: the same arguments to both tools.
+    const QByteArray theirText = runProgram("base64", {}, bytes).out;
+    QByteArray garbled = theirText;
+    for (qsizetype at = garbled.size(); at > 0; at -= 7) {
+        garbled.insert(at, at % 2 == 0 ? "!" : "\x01*");
+    }
+    struct Same {
+        QStringList args;
+        QByteArray input;
+    };
+    const Same sames[] = {
+        {{"-w0"}, bytes},           {{"--wrap=0"}, bytes},
+        {{"-w", "0"}, bytes},       {{"-d"}, theirText},
+        {{"--decode"}, theirText},  {{"-dw0"}, theirText},
+        {{"-d", "-w0"}, theirText}, {{"-di"}, garbled},
+        {{"-i", "-d"}, garbled},    {{"--decode", "--ignore-garbage"}, garbled},
+    };
+    for (const Same &same : sames) {
+        const CliRun theirs = runProgram("base64", same.args, same.input);
+        ASSERT_EQ(theirs.status, 0) << same.args.join(' ').toStdString();
+        const CliRun ours = kavrelcli(same.args, same.input);
+        EXPECT_EQ(ours.status, 0) << ours.err.toStdString();
+        EXPECT_EQ(ours.out, theirs.out)
+            << "kavrelcli and base64 " << same.args.join(' ').toStdString();
+    }
+    // Unpadded standard text, as Go's raw encodings and many web tools write it.
+    const QByteArray raw =
+        runProgram(python(),
+                   {"-c",
+                    "import sys, base64; "
+                    "sys.stdout.buffer.write(base64.b64encode(sys.stdin.buffer.read())"
+                    ".rstrip(b'='))"},
+                   bytes)
+            .out;
+    const CliRun rawRun = kavrelcli({"-d", "--no-pad"}, raw);
+    EXPECT_EQ(rawRun.status, 0) << rawRun.err.toStdString();
+    EXPECT_EQ(rawRun.out, bytes);
+
     // Unpadded URL-safe text, as tokens carry it.
     const QByteArray unpadded =
         bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
