@@ -17,17 +17,17 @@ using b64::printable;
 
 constexpr const char *kUsage =
     "Usage: kavrelcli [encode] [-w N] [--lf] [--url] [--no-pad] [--] [IN [OUT]]\n"
-    "  or:  kavrelcli decode|-d [--url] [--no-pad] [-i] [--ignore-space] [--lenient]\n"
-    "                 [--] [IN [OUT]]\n"
+    "  or:  kavrelcli decode|-d [--url] [--no-pad] [-i] [--ignore-space] [--lenient] [IN [OUT]]\n"
     "  or:  kavrelcli -h | --help | --version\n";
 
 constexpr const char *kHelp =
     "Converts a file to or from Base64 (RFC 2045 alphabet, \"=\" padding,\n"
     "lines of 72 characters ending in CR LF).\n"
     "\n"
-    "  encode               write the Base64 text of IN's bytes to OUT; the command\n"
-    "                       when none is named\n"
-    "  decode, -d, --decode write the bytes that IN's Base64 text stands for to OUT\n"
+    "  encode          write the Base64 text of IN's bytes to OUT; the command\n"
+    "                  when none is named\n"
+    "  decode, -d      write the bytes that IN's Base64 text stands for to OUT;\n"
+    "                  --decode is the same\n"
     "\n"
     "Encode options:\n"
     "  -w, --wrap N    lines of N characters (default 72); 0 writes one line\n"
