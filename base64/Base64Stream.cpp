@@ -139,6 +139,25 @@ DecodeStream::Outcome DecodeStream::finish(std::uint8_t *out) {
     return {true, keep, decodedBytes_ - static_cast<std::uint64_t>(pad_)};
 }
 
+std::size_t DecodeStream::padOpenGroup(std::uint8_t *out, int &added) {
+    added = 0;
+    // Only text that is otherwise Base64 is completed: bytes of another kind (a picture,
+    // prose) that happen to leave two or three characters over stay refused.
+    if (check_.foreignCount() > 0) {
+        return 0;
+    }
+    const std::uint64_t open = textLength_ % 4;
+    const std::uint64_t written = std::min(open, check_.trailingPads());
+    if ((open != 2 && open != 3) || (open - written != 2 && open - written != 3)) {
+        return 0;
+    }
+    added = static_cast<int>(4 - open);
+    const char pads[] = "==";
+    const std::size_t produced = feedUnchecked(pads, 4 - open, out);
+    check_.padAddedAtTheEnd(added);
+    return produced;
+}
+
 std::size_t DecodeStream::takeHeld(std::uint8_t *out) {
     const std::size_t n = heldLength_;
     std::memcpy(out, held_.data(), n);

@@ -70,6 +70,13 @@ public:
     };
     Outcome finish(std::uint8_t *out);
 
+    // Completes, before finish, a last group of two or three alphabet characters whose "="
+    // were left off (those written counted in): returns the bytes written to out and sets
+    // `added` to the "=" supplied. One character, or "=" after a whole group, stands for
+    // no byte and is left for finish to refuse; so is a text with characters outside the
+    // alphabet.
+    std::size_t padOpenGroup(std::uint8_t *out, int &added);
+
     // The bytes held back after the last feed's (they follow them at its out), and, for
     // a text that did not decode, a way to have them all the same.
     std::size_t heldLength() const { return heldLength_; }

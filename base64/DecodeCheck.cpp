@@ -129,6 +129,20 @@ void DecodeCheck::character(std::uint32_t code, std::uint64_t units) {
     offset_ += units;
 }
 
+void DecodeCheck::pass(std::uint32_t code, std::uint64_t units) {
+    if (code == '\n' || code == '\r') {
+        if (!(code == '\n' && afterCr_)) {
+            ++line_;
+        }
+        column_ = 1;
+        afterCr_ = code == '\r';
+    } else {
+        afterCr_ = false;
+        ++column_;
+    }
+    offset_ += units;
+}
+
 void DecodeCheck::plainRun(const char *bytes, std::size_t n, const LineBreaks &breaks,
                            std::size_t lineStart) {
     if (n == 0) {

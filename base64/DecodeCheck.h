@@ -44,6 +44,9 @@ public:
     // decoder reads "+" for "-" and "/" for "_" and the other way round; it tells the
     // character it read, and the check names the one written.
     void character(std::uint32_t code, std::uint64_t units = 1);
+    // A character that stands before the Base64 and is not decoded (a data: URI's prefix,
+    // a PEM block's armour): it moves the place on, as a line break or a skipped blank does.
+    void pass(std::uint32_t code, std::uint64_t units = 1);
     // A run of only alphabet characters and line breaks, one byte each, with its breaks
     // and where its last line begins (0 when it has no break).
     void plainRun(const char *run, std::size_t n, const LineBreaks &breaks, std::size_t lineStart);
@@ -133,5 +136,11 @@ DecodeNote explainDecode(const DecodeCheck &check, bool decoded, std::uint64_t d
 
 // Whether strict rules refuse what the check has seen so far.
 bool strictlyRefused(const DecodeCheck &check);
+
+// Whether lenient rules let through something the user should hear of: characters read as
+// zero bits, or a "=" before the end.
+inline bool letThrough(const DecodeCheck &check) {
+    return check.foreignCount() > 0 || check.earlyPad() || check.thirdPad();
+}
 
 }  // namespace kavrel::b64

@@ -8,6 +8,7 @@
 
 #include "Base64Stream.h"
 #include "DecodeInput.h"
+#include "TextForms.h"
 
 namespace kavrel::b64 {
 namespace {
@@ -46,6 +47,9 @@ public:
     // Writes the rest to out; tells whether the conversion succeeded and its length.
     virtual std::size_t finish(char *out, bool &converted, std::uint64_t &total) = 0;
     virtual DecodeNote note(bool converted, std::uint64_t total) const = 0;
+    // What a recognising decode found the text to be; empty for plain Base64.
+    virtual std::string form() const { return {}; }
+    virtual bool letThrough() const { return false; }
 };
 
 class Encoder final : public Converter {
@@ -108,6 +112,16 @@ public:
     }
     std::size_t feed(const char *in, std::size_t n, char *out) override {
         auto *bytes = reinterpret_cast<std::uint8_t *>(out);
+        if (rules_.recognise && !recognised_) {
+            recognise(in, n);
+        }
+        if (pemEnded_) {
+            n = 0;  // what follows a PEM block's end line is not its Base64
+        } else if (form_.form == TextForm::Pem) {
+            const std::size_t stop = pemEnd(in, n);
+            pemEnded_ = stop < n;
+            n = stop;
+        }
         if (!input_.changesText()) {
             return stream_.feed(in, n, bytes);
         }
@@ -132,16 +146,9 @@ public:
         std::size_t padded = 0;
         // The URL-safe alphabet is often written without "=", and so is standard text
         // from some encoders (Go's raw encodings, web tools): the text is padded here,
-        // where the user wrote nothing. Only a last group of two or three alphabet
-        // characters is completed (the "=" already written counted in); one character, or
-        // "=" after a whole group, stands for no byte and stays refused.
-        const std::uint64_t open = stream_.textLength() % 4;
-        const std::uint64_t written = std::min(open, stream_.check().trailingPads());
-        if ((rules_.urlAlphabet || rules_.optionalPadding) && (open == 2 || open == 3) &&
-            (open - written == 2 || open - written == 3)) {
-            const char pads[] = "==";
-            padded = stream_.feedUnchecked(pads, 4 - open, bytes);
-            stream_.check().padAddedAtTheEnd(static_cast<int>(4 - open));
+        // where the user wrote nothing.
+        if (rules_.urlAlphabet || rules_.optionalPadding) {
+            padded = stream_.padOpenGroup(bytes, padsAdded_);
         }
         if (rules_.everySize && stream_.textLength() == 0) {
             converted = true;  // nothing at all decodes to nothing
@@ -160,12 +167,41 @@ public:
         return explainDecode(stream_.check(), converted, total, CheckedInput::File,
                              NoteRules{rules_.strict, rules_.everySize ? 0u : 2u});
     }
+    std::string form() const override {
+        return rules_.recognise ? describeForm(form_, padsAdded_) : std::string();
+    }
+    bool letThrough() const override { return b64::letThrough(stream_.check()); }
 
 private:
+    // Judged on the first block: a data: URI's prefix or a PEM block's armour is passed
+    // over (the check still counts its places), and a block with "-" or "_" and no "+"
+    // or "/" is read in the URL-safe alphabet. A missing padding is completed.
+    void recognise(const char *&in, std::size_t &n) {
+        recognised_ = true;
+        form_ = recogniseText(in, n, false);
+        rules_.optionalPadding = true;
+        if (form_.urlAlphabet && !rules_.urlAlphabet) {
+            rules_.urlAlphabet = true;
+            input_ = DecodeInput(true, rules_.skipGarbage);
+            stream_ = DecodeStream(activeKernels(),
+                                   CheckRules{true, rules_.skipBlanks || rules_.skipGarbage});
+        }
+        const std::size_t begin = form_.form == TextForm::Plain ? 0 : form_.parts.front().begin;
+        for (std::size_t i = 0; i < begin; ++i) {
+            stream_.check().pass(static_cast<unsigned char>(in[i]));
+        }
+        in += begin;
+        n -= begin;
+    }
+
     ConversionRules rules_;
     DecodeInput input_;
     DecodeStream stream_;
     std::vector<char> scratch_;
+    bool recognised_ = false;
+    RecognisedText form_;
+    bool pemEnded_ = false;
+    int padsAdded_ = 0;
 };
 
 DecodeNote tooShortNote(Direction direction) {
@@ -314,8 +350,14 @@ FileConversion convert(Direction direction, const Endpoint &in, const Endpoint &
         }
         return {FileOutcome::NotDecodable, decoded, note, {}};
     }
+    const auto ended = [&](FileOutcome outcome) {
+        FileConversion result{outcome, decoded, note, {}};
+        result.form = converter->form();
+        result.problem = converter->letThrough();
+        return result;
+    };
     if (!overwrite) {
-        return {FileOutcome::NotPermitted, decoded, note, {}};
+        return ended(FileOutcome::NotPermitted);
     }
     const auto cannotReplace = [&] {
         FileConversion result = writeFailed(*output);
@@ -330,7 +372,7 @@ FileConversion convert(Direction direction, const Endpoint &in, const Endpoint &
         if (!output->write(converted.get(), produced) || !output->commit()) {
             return cannotReplace();
         }
-        return {FileOutcome::Written, decoded, note, {}};
+        return ended(FileOutcome::Written);
     }
     // The durable write may take seconds: a stop asked for meanwhile still keeps the old
     // output, since the name is the last thing to change.
@@ -343,7 +385,7 @@ FileConversion convert(Direction direction, const Endpoint &in, const Endpoint &
     if (!output->publish()) {
         return cannotReplace();
     }
-    return {FileOutcome::Written, decoded, note, {}};
+    return ended(FileOutcome::Written);
 }
 
 }  // namespace

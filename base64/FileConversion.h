@@ -55,6 +55,8 @@ struct ConversionRules {
     bool skipBlanks = false;       // a decode passes over spaces and tabs
     bool skipGarbage = false;      // a decode passes over every character outside the
                                    // alphabet, "=" and line breaks aside
+    bool recognise = false;        // a decode recognises a data: URI, a PEM block, the URL-safe
+                                   // alphabet (judged on the first block) and a missing padding
     bool strict = false;           // a decode refuses characters outside the alphabet and a
                                    // misplaced or extra "=", before writing what follows them
     bool everySize = false;        // inputs and results of 0 and 1 byte are converted too
@@ -73,6 +75,12 @@ struct FileConversion {
     std::string reason;
     // The output was written in place (a device, a pipe, a descriptor), not replaced.
     bool outputInPlace = false;
+    // What a recognising decode found the text to be ("data: URI, image/png"); empty for
+    // plain Base64.
+    std::string form{};
+    // Whether a lenient decode let something through (characters read as zero bits, a
+    // "=" before the end), which the note names.
+    bool problem = false;
 };
 
 // Input bytes per block: whole encoded lines, about 1 MiB.

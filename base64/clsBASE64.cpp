@@ -12,11 +12,13 @@
 #include "Base64Codec.h"
 #include "Base64Stream.h"
 #include "Base64Tables.h"
+#include "DecodeInput.h"
 #include "FileConversion.h"
 #include "LargePages.h"
 #include "SpaceTrim.h"
 #include "SystemCodePage.h"
 #include "TextBytes.h"
+#include "TextForms.h"
 #include "modPATH.h"
 
 using namespace kavrel::b64;
@@ -95,16 +97,26 @@ QString fileFailure(const FileConversion &result, const QString &inFile, const Q
 
 // Converts one file into another and answers whether the output was written. The flag
 // moves only when the conversion ran, as the text conversion would move it.
+// A decode's explanation: what the text was recognised as, then what the check said.
+struct DecodeReport {
+    QString *explanation;
+    bool *problem;
+};
+
 bool convertFileInto(Direction direction, const QString &inFile, const QString &outFile,
                      bool overwrite, const FileProgress &progress, const PublishGate &publish,
-                     bool &successFlag, QString &failure, QString *explanation = nullptr) {
+                     bool &successFlag, QString &failure, const DecodeReport *report = nullptr) {
     FileConversion result{FileOutcome::MissingPath, std::nullopt, {}, {}};
     try {
+        // A file holding a data: URI, a PEM block or unpadded or URL-safe text decodes as
+        // the Text box's would.
+        ConversionRules rules;
+        rules.recognise = direction == Direction::Decode;
         // The platform's own spelling of the names; a name it cannot spell (a lone
         // surrogate) names no file at all.
         result = convertFile(direction, Endpoint::file(inFile.toStdU16String()),
                              Endpoint::file(outFile.toStdU16String()), overwrite,
-                             kDefaultBlockBytes, progress, {}, publish);
+                             kDefaultBlockBytes, progress, rules, publish);
     } catch (const std::exception &) {
         return false;
     }
@@ -112,8 +124,14 @@ bool convertFileInto(Direction direction, const QString &inFile, const QString &
         successFlag = *result.converted;
     }
     failure = fileFailure(result, inFile, outFile);
-    if (explanation != nullptr) {
-        *explanation = QString::fromStdString(result.note.text);
+    if (report != nullptr) {
+        QString text = QString::fromStdString(result.form);
+        if (!result.note.text.empty()) {
+            text += (text.isEmpty() ? QString() : QStringLiteral("; ")) +
+                    QString::fromStdString(result.note.text);
+        }
+        *report->explanation = text;
+        *report->problem = result.problem;
     }
     return result.outcome == FileOutcome::Written;
 }
@@ -172,9 +190,96 @@ QString clsBASE64::Encode(const QString &stData) {
     }
 }
 
+namespace {
+
+// One stretch of a text decoded onto the end of `bytes`: the characters before it are
+// passed to its check first, so that the places it names are places in the whole text.
+struct DecodedPart {
+    bool decoded = false;
+    std::uint64_t total = 0;  // bytes, pad bytes dropped
+    int padsAdded = 0;
+    DecodeCheck check;
+};
+
+DecodedPart decodePart(QStringView whole, const TextRange &range, bool urlAlphabet,
+                       QByteArray &bytes) {
+    DecodeStream stream(activeKernels(), CheckRules{urlAlphabet, false});
+    for (qsizetype i = 0; i < static_cast<qsizetype>(range.begin); ++i) {
+        stream.check().pass(whole[i].unicode());
+    }
+    const QStringView text = whole.sliced(static_cast<qsizetype>(range.begin),
+                                          static_cast<qsizetype>(range.end - range.begin));
+    QStringEncoder toBytes(systemCodePage(), QStringConverter::Flag::Stateless);
+    std::vector<char> chars(
+        static_cast<std::size_t>(toBytes.requiredSpace(std::min(kPieceChars, text.size()) + 1)));
+    const DecodeInput input(urlAlphabet);
+    const auto decodeBytes = [&](char *in, std::size_t n, bool checked) {
+        if (checked && input.changesText()) {
+            input.translate(in, n, in);
+        }
+        const qsizetype written = bytes.size();
+        bytes.resize(written + static_cast<qsizetype>(DecodeStream::maxFeedOutput(n)));
+        auto *out = reinterpret_cast<std::uint8_t *>(bytes.data()) + written;
+        const std::size_t produced =
+            checked ? stream.feed(in, n, out) : stream.feedUnchecked(in, n, out);
+        bytes.resize(written + static_cast<qsizetype>(produced));
+    };
+    for (qsizetype at = 0; at < text.size();) {
+        const QStringView piece = text.mid(at, pieceLength(text, at));
+        at += piece.size();
+        if (narrowAscii(piece, chars.data())) {
+            decodeBytes(chars.data(), static_cast<std::size_t>(piece.size()), true);
+            continue;
+        }
+        // Characters beyond ASCII go as their bytes in the code page, and the check
+        // learns them as the user sees them: one character each, where they stand.
+        for (qsizetype from = 0; from < piece.size();) {
+            const bool ascii = piece[from].unicode() < 0x80;
+            qsizetype to = from + 1;
+            while (to < piece.size() && (piece[to].unicode() < 0x80) == ascii) {
+                ++to;
+            }
+            const QStringView run = piece.sliced(from, to - from);
+            if (ascii) {
+                narrowAscii(run, chars.data());
+                decodeBytes(chars.data(), static_cast<std::size_t>(run.size()), true);
+            } else {
+                char *end = toBytes.appendToBuffer(chars.data(), run);
+                decodeBytes(chars.data(), static_cast<std::size_t>(end - chars.data()), false);
+                tellCharacters(stream.check(), run);
+            }
+            from = to;
+        }
+    }
+    // Text whose "=" were left off (web tools, tokens) is padded where it ends.
+    DecodedPart part;
+    qsizetype written = bytes.size();
+    bytes.resize(written + 2 + static_cast<qsizetype>(kDecodeScratch));
+    written += static_cast<qsizetype>(stream.padOpenGroup(
+        reinterpret_cast<std::uint8_t *>(bytes.data()) + written, part.padsAdded));
+    bytes.resize(written + static_cast<qsizetype>(DecodeStream::kMaxFinishOutput));
+    const DecodeStream::Outcome outcome =
+        stream.finish(reinterpret_cast<std::uint8_t *>(bytes.data()) + written);
+    // The characters must come in groups of four too, not only their bytes: a character
+    // that the code page stores in several bytes breaks the groups.
+    part.decoded =
+        outcome.decoded &&
+        (stream.check().significant() + static_cast<std::uint64_t>(part.padsAdded)) % 4 == 0;
+    part.total = outcome.total;
+    // The stream dropped the pad bytes before the bytes become text: in a multi-byte code
+    // page the last characters need not be the last bytes.
+    bytes.resize(written + static_cast<qsizetype>(part.decoded ? outcome.written : 0));
+    part.check = stream.check();
+    return part;
+}
+
+}  // namespace
+
 QString clsBASE64::Decode(const QString &stData) {
     m_decSuccess = false;
+    m_decodeProblem = false;
     m_decodedBytes.clear();
+    m_decodedMediaType.clear();
     const auto explain = [this](const DecodeCheck &check, bool decoded, std::uint64_t bytes) {
         m_decodeExplanation =
             QString::fromStdString(explainDecode(check, decoded, bytes, CheckedInput::Text).text);
@@ -184,68 +289,43 @@ QString clsBASE64::Decode(const QString &stData) {
         return QString();
     }
     try {
+        // What the text is (a data: URI, a PEM block, a token, URL-safe or unpadded
+        // Base64) decides what is decoded and how; plain Base64 decodes as it always did.
         // Piece by piece, like Encode: the text becomes bytes in small buffers and goes
         // through the same decoding stream as a file, which drops the line breaks, settles
         // the pad count and the length test, and notes what the explanation needs. Only
         // the decoded bytes and the result take whole-size memory.
-        QStringEncoder toBytes(systemCodePage(), QStringConverter::Flag::Stateless);
-        std::vector<char> chars(
-            static_cast<std::size_t>(toBytes.requiredSpace(longestPiece(stData))));
-        DecodeStream stream;
+        const RecognisedText form = recogniseText(QStringView(stData).utf16(),
+                                                  static_cast<std::size_t>(stData.size()), true);
         QByteArray bytes;
         // Room for every piece's largest output, the decoder's scratch included, when each
         // character is one byte.
-        bytes.reserve(stData.size() / 4 * 3 + 8 + static_cast<qsizetype>(kDecodeScratch));
+        bytes.reserve(stData.size() / 4 * 3 + 16 + static_cast<qsizetype>(kDecodeScratch));
         preferLargePages(bytes.data(), static_cast<std::size_t>(bytes.capacity()));
-        const auto decodeBytes = [&](const char *in, std::size_t n, bool checked) {
-            const qsizetype written = bytes.size();
-            bytes.resize(written + static_cast<qsizetype>(DecodeStream::maxFeedOutput(n)));
-            auto *out = reinterpret_cast<std::uint8_t *>(bytes.data()) + written;
-            const std::size_t produced =
-                checked ? stream.feed(in, n, out) : stream.feedUnchecked(in, n, out);
-            bytes.resize(written + static_cast<qsizetype>(produced));
-        };
-        const QStringView text(stData);
-        for (qsizetype at = 0; at < text.size();) {
-            const QStringView piece = text.mid(at, pieceLength(text, at));
-            at += piece.size();
-            if (narrowAscii(piece, chars.data())) {
-                decodeBytes(chars.data(), static_cast<std::size_t>(piece.size()), true);
-                continue;
+        int padsAdded = 0;
+        for (std::size_t k = 0; k < form.parts.size(); ++k) {
+            if (k > 0) {
+                bytes.append('\n');  // a token's header and payload, one per line
             }
-            // Characters beyond ASCII go as their bytes in the code page, and the check
-            // learns them as the user sees them: one character each, where they stand.
-            for (qsizetype from = 0; from < piece.size();) {
-                const bool ascii = piece[from].unicode() < 0x80;
-                qsizetype to = from + 1;
-                while (to < piece.size() && (piece[to].unicode() < 0x80) == ascii) {
-                    ++to;
-                }
-                const QStringView run = piece.sliced(from, to - from);
-                if (ascii) {
-                    narrowAscii(run, chars.data());
-                    decodeBytes(chars.data(), static_cast<std::size_t>(run.size()), true);
-                } else {
-                    const char *end = toBytes.appendToBuffer(chars.data(), run);
-                    decodeBytes(chars.data(), static_cast<std::size_t>(end - chars.data()), false);
-                    tellCharacters(stream.check(), run);
-                }
-                from = to;
+            const DecodedPart part = decodePart(stData, form.parts[k], form.urlAlphabet, bytes);
+            if (!part.decoded) {
+                explain(part.check, false, part.total);
+                return QString();
             }
+            padsAdded = std::max(padsAdded, part.padsAdded);
+            m_decodeProblem = m_decodeProblem || letThrough(part.check);
+            explain(part.check, true, part.total);
         }
-        const qsizetype written = bytes.size();
-        bytes.resize(written + static_cast<qsizetype>(DecodeStream::kMaxFinishOutput));
-        const DecodeStream::Outcome outcome =
-            stream.finish(reinterpret_cast<std::uint8_t *>(bytes.data()) + written);
-        // The characters must come in groups of four too, not only their bytes: a
-        // character that the code page stores in several bytes breaks the groups.
-        if (!outcome.decoded || stream.check().significant() % 4 != 0) {
-            explain(stream.check(), false, outcome.total);
-            return QString();
+        // What was recognised comes first in the note, then what the check has to say.
+        const QString recognised = QString::fromStdString(describeForm(form, padsAdded));
+        if (!recognised.isEmpty()) {
+            m_decodeExplanation = m_decodeExplanation.isEmpty()
+                                      ? recognised
+                                      : recognised + QStringLiteral("; ") + m_decodeExplanation;
         }
-        // The stream dropped the pad bytes before the bytes become text: in a multi-byte
-        // code page the last characters need not be the last bytes.
-        bytes.resize(written + static_cast<qsizetype>(outcome.written));
+        if (form.form == TextForm::DataUri) {
+            m_decodedMediaType = QString::fromStdString(form.mediaType);
+        }
         // Text that is UTF-8 beyond ASCII is read as UTF-8 on every system (so a text
         // encoded as UTF-8 above comes back as it was); other bytes as the code page
         // reads them.
@@ -256,7 +336,6 @@ QString clsBASE64::Decode(const QString &stData) {
                 : systemText(bytes);
         m_decodedBytes = std::move(bytes);
         m_decSuccess = true;
-        explain(stream.check(), true, outcome.total);
         return result;
     } catch (const std::bad_alloc &) {
         m_decodeExplanation = QStringLiteral("not enough memory for the decoded text");
@@ -315,6 +394,23 @@ bool clsBASE64::IsBase64(const QString &stData) const {
     return firstPad < 0 || firstPad >= kept - 2;
 }
 
+bool clsBASE64::IsDecodable(const QString &stData) const {
+    if (IsBase64(stData)) {
+        return true;
+    }
+    const QStringView text(stData);
+    const RecognisedText form =
+        recogniseText(text.utf16(), static_cast<std::size_t>(text.size()), true);
+    if (form.form != TextForm::Plain) {
+        return true;
+    }
+    // The URL-safe alphabet, "-" and "_" where the standard one has "+" and "/", or a
+    // text with both, which Decode reads by the old rules.
+    QString standard = stData;
+    standard.replace(u'-', u'+').replace(u'_', u'/');
+    return IsBase64(standard);
+}
+
 bool clsBASE64::EncodeFile(const QString &stInFile, const QString &stOutFile,
                            const bool &blOverWrite, const FileProgress &progress,
                            const PublishGate &publish) {
@@ -325,8 +421,10 @@ bool clsBASE64::EncodeFile(const QString &stInFile, const QString &stOutFile,
 bool clsBASE64::DecodeFile(const QString &stInFile, const QString &stOutFile,
                            const bool &blOverWrite, const FileProgress &progress,
                            const PublishGate &publish) {
+    const DecodeReport report{&m_decodeExplanation, &m_decodeProblem};
+    m_decodeProblem = false;
     return convertFileInto(Direction::Decode, stInFile, stOutFile, blOverWrite, progress, publish,
-                           m_decSuccess, m_fileFailure, &m_decodeExplanation);
+                           m_decSuccess, m_fileFailure, &report);
 }
 
 bool clsBASE64::SaveBytes(const QByteArray &bytes, const QString &stOutFile,

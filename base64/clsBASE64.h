@@ -24,8 +24,11 @@ public:
     QString EncodeNote() const { return m_encodeNote; }
 
     // The text that Base64 text stands for, or "" when refused: fewer than two
-    // characters, or without CR and LF empty or not a multiple of four long. Does not
-    // validate: characters outside the alphabet decode as zero bits. Sets IsDecSuccess.
+    // characters, or without CR and LF empty or not whole groups of four, once a last
+    // group of two or three left unpadded is completed. Does not validate: characters
+    // outside the alphabet decode as zero bits. Recognises a data: URI, a PEM block, a
+    // JSON Web Token (header and payload, one per line) and the URL-safe alphabet where
+    // the text leaves no doubt (see TextForms.h). Sets IsDecSuccess.
     QString Decode(const QString &stData);
 
     bool IsEncSuccess() const { return m_encSuccess; }
@@ -41,6 +44,11 @@ public:
     QString FileFailure() const { return m_fileFailure; }
     // The bytes the last successful Decode decoded, before they became text; taken once.
     QByteArray TakeDecodedBytes() { return std::exchange(m_decodedBytes, QByteArray()); }
+    // Whether the last successful Decode let something through by the lenient rules
+    // (characters read as zero bits, a "=" before the end), which DecodeExplanation names.
+    bool DecodedWithProblem() const { return m_decodeProblem; }
+    // The media type a data: URI named for the last Decode's bytes; empty for other texts.
+    QString DecodedMediaType() const { return m_decodedMediaType; }
 
     // Inserts CR LF after every 76th character (the MIME line length, not the encoder's).
     QString Span(const QString &stData) const;
@@ -51,6 +59,9 @@ public:
     // True when the text, without blanks and line breaks, holds only alphabet characters
     // and "=" in its last two positions. Checks characters only, not length or padding.
     bool IsBase64(const QString &stData) const;
+    // IsBase64, or Base64 in the URL-safe alphabet, or a form Decode recognises: a data:
+    // URI, a PEM block, a JSON Web Token.
+    bool IsDecodable(const QString &stData) const;
 
     // Converts the bytes of stInFile into stOutFile and answers True only when the output
     // was written. An existing output is replaced only after the whole conversion was
@@ -84,4 +95,6 @@ private:
     QString m_encodeNote;
     QString m_fileFailure;
     QByteArray m_decodedBytes;
+    bool m_decodeProblem = false;
+    QString m_decodedMediaType;
 };

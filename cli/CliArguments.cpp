@@ -141,6 +141,9 @@ private:
         } else if (arg == "--ignore-space") {
             rules().skipBlanks = true;
             decodeOnly_.push_back(arg);
+        } else if (arg == "--detect") {
+            rules().recognise = true;
+            decodeOnly_.push_back(arg);
         } else if (arg == "--lenient") {
             rules().strict = false;
             decodeOnly_.push_back(arg);

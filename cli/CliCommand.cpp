@@ -17,7 +17,8 @@ using b64::printable;
 
 constexpr const char *kUsage =
     "Usage: kavrelcli [encode] [-w N] [--lf] [--url] [--no-pad] [--] [IN [OUT]]\n"
-    "  or:  kavrelcli decode|-d [--url] [--no-pad] [-i] [--ignore-space] [--lenient] [IN [OUT]]\n"
+    "  or:  kavrelcli decode|-d [--url] [--no-pad] [-i] [--ignore-space] [--lenient] [--detect] "
+    "[IN [OUT]]\n"
     "  or:  kavrelcli -h | --help | --version\n";
 
 constexpr const char *kHelp =
@@ -41,6 +42,10 @@ constexpr const char *kHelp =
     "  -i, --ignore-garbage\n"
     "                  pass over every character outside the alphabet\n"
     "  --ignore-space  pass over spaces and tabs, as over line breaks\n"
+    "  --detect        recognise what the Decode window recognises: a data: URI or a\n"
+    "                  PEM block (the Base64 inside is decoded), the URL-safe\n"
+    "                  alphabet (judged on the first megabyte) and a missing padding;\n"
+    "                  standard error says what was found\n"
     "  --lenient       the Kavrel windows' rules: characters outside the alphabet\n"
     "                  are read as zero bits and a misplaced \"=\" is let through,\n"
     "                  each with a warning\n"
@@ -147,6 +152,9 @@ int run(const std::vector<std::string> &args, std::ostream &out, std::ostream &e
                            command.output == "-" || result.outputInPlace)
             << '\n';
         return 1;
+    }
+    if (!result.form.empty()) {
+        err << "kavrelcli: " << input << ": read as " << result.form << '\n';
     }
     if (!result.note.text.empty()) {
         err << "kavrelcli: warning: " << input << ": " << result.note.text << '\n';

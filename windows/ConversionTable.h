@@ -29,6 +29,11 @@ struct ConversionDef {
     const char *textSuccess;
     const char *textFailure;
     const char *fileBusy;  // followed by the progress while a file converts
+    // Said instead of success when the conversion let something through that its note
+    // names (characters read as zero bits); none where nothing can be let through.
+    const char *fileProblem = nullptr;  // followed by the output file's name
+    const char *urlProblem = nullptr;
+    const char *textProblem = nullptr;
 };
 
 inline constexpr std::size_t kConversionControls = 17;

@@ -206,9 +206,9 @@ void ConversionWindow::cmdConvert_Click() {
     if (m_options[0]->isChecked()) {
         convertFileSource();
     } else if (m_options[1]->isChecked()) {
-        convertTextSource(Source::Url, m_def.urlSuccess, m_def.urlFailure);
+        convertTextSource(Source::Url, m_def.urlSuccess, m_def.urlProblem, m_def.urlFailure);
     } else if (m_options[2]->isChecked()) {
-        convertTextSource(Source::Text, m_def.textSuccess, m_def.textFailure);
+        convertTextSource(Source::Text, m_def.textSuccess, m_def.textProblem, m_def.textFailure);
     }
 }
 
@@ -240,7 +240,10 @@ void ConversionWindow::fileConverted(bool written) {
     // The conversion has ended, so its engine is the window's alone again.
     // A file that could not be read or written says why, as the system gave it.
     const QString failure = written ? QString() : objBase64().FileFailure();
-    setStatus(written ? QString::fromUtf8(m_def.fileSuccess) + modPATH::GetFileName(m_outputPath)
+    const char *success = written && m_def.fileProblem != nullptr && convertedWithProblem()
+                              ? m_def.fileProblem
+                              : m_def.fileSuccess;
+    setStatus(written ? QString::fromUtf8(success) + modPATH::GetFileName(m_outputPath)
                       : QString::fromUtf8(m_def.fileFailure),
               m_outputPath.isEmpty() ? QString()
               : failure.isEmpty()    ? conversionNote()
@@ -274,7 +277,8 @@ void ConversionWindow::setConverting(bool converting) {
     setAcceptDrops(!converting);
 }
 
-void ConversionWindow::convertTextSource(Source source, const char *success, const char *failure) {
+void ConversionWindow::convertTextSource(Source source, const char *success, const char *problem,
+                                         const char *failure) {
     const QString text = boxText(source);
     if (text.size() < kShortestText) {
         Beep();
@@ -283,8 +287,11 @@ void ConversionWindow::convertTextSource(Source source, const char *success, con
     bool ok = false;
     QString result = convertText(text, ok);
     if (ok) {
-        setStatus(QString::fromUtf8(success), conversionNote());
-        keepResult(std::move(result), resultBytes());
+        // "successfully" only when nothing was let through.
+        setStatus(
+            QString::fromUtf8(problem != nullptr && convertedWithProblem() ? problem : success),
+            conversionNote());
+        keepResult(std::move(result), resultBytes(), resultMediaType());
     } else {
         setStatus(QString::fromUtf8(failure), conversionNote());
         clearResult();

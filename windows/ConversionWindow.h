@@ -62,8 +62,12 @@ protected:
     // What the last conversion has to say beyond the status line (why it failed, what it
     // converted with), for the status line's tooltip; empty when nothing.
     virtual QString conversionNote() { return QString(); }
-    // The bytes behind the last successful text conversion's result, when it has any.
+    // The bytes behind the last successful text conversion's result, when it has any,
+    // and the media type its text named for them.
     virtual QByteArray resultBytes() { return QByteArray(); }
+    virtual QString resultMediaType() { return QString(); }
+    // Whether the last conversion let through something its note names.
+    virtual bool convertedWithProblem() { return false; }
 
     void Form_QueryUnload(bool &cancel) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -82,7 +86,8 @@ private:
     void fileConverted(bool written);
     void setConverting(bool converting);
     void setStatus(const QString &text, const QString &note = QString());
-    void convertTextSource(Source source, const char *success, const char *failure);
+    void convertTextSource(Source source, const char *success, const char *problem,
+                           const char *failure);
     void cmdCopy_Click();
     void cmdView_Click();
     void lblStatus_Click();

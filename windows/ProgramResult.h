@@ -11,9 +11,12 @@ namespace kavrel {
 extern QString stResult;
 // The bytes behind stResult when it was decoded; empty otherwise.
 extern QByteArray stResultBytes;
+// The media type the decoded text named for its bytes (a data: URI's "image/png"); empty
+// when it named none.
+extern QString stResultMediaType;
 
-// Keeps a new result, with its bytes when it has them.
-void keepResult(QString text, QByteArray bytes = {});
+// Keeps a new result, with its bytes and their media type when it has them.
+void keepResult(QString text, QByteArray bytes = {}, QString mediaType = {});
 // Forgets the kept result and its bytes.
 void clearResult();
 

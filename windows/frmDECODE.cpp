@@ -32,6 +32,9 @@ const ConversionDef kDefinition{
     .textSuccess = "TEXT successfully Decoded!",
     .textFailure = "TEXT Decoding failed!",
     .fileBusy = "FILE Decoding... ",
+    .fileProblem = "FILE Decoded, with a problem, as: ",
+    .urlProblem = "URL Decoded, with a problem!",
+    .textProblem = "TEXT Decoded, with a problem!",
 };
 
 // A decoded result of a single character is worth copying too.
@@ -77,9 +80,10 @@ QString frmDECODE::convertText(const QString &text, bool &ok) {
     return decoded;
 }
 
-// Only what the engine calls Base64 is pasted, into either box.
+// Only what the engine can decode is pasted, into either box: Base64 in either alphabet,
+// a data: URI, a PEM block, a token.
 QString frmDECODE::refusedPaste(Source, const QString &text) {
-    return objBase64().IsBase64(text)
+    return objBase64().IsDecodable(text)
                ? QString()
                : QStringLiteral("Not pasted: the clipboard's text is not Base64.");
 }
@@ -96,4 +100,12 @@ QString frmDECODE::conversionNote() {
 // The decoded bytes go with the text result, for the viewer's byte views.
 QByteArray frmDECODE::resultBytes() {
     return objBase64().TakeDecodedBytes();
+}
+
+QString frmDECODE::resultMediaType() {
+    return objBase64().DecodedMediaType();
+}
+
+bool frmDECODE::convertedWithProblem() {
+    return objBase64().DecodedWithProblem();
 }

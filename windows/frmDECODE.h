@@ -23,6 +23,8 @@ protected:
     qsizetype shortestCopy() const override;
     QString conversionNote() override;
     QByteArray resultBytes() override;
+    QString resultMediaType() override;
+    bool convertedWithProblem() override;
 
 private:
     void Form_Load();

@@ -466,6 +466,49 @@ INSTANTIATE_TEST_SUITE_P(
         BadRow{{"encode", "a", "b", "c"}, "one input and one output at most"},
         BadRow{{"decode", "-", "-", "-"}, "one input and one output at most"}));
 
+// --detect recognises what the Decode window recognises and says on standard error what
+// it found; without it the same texts are refused, as strict decoding refuses them.
+TEST(Kavrelcli, DetectRecognisesPastedForms) {
+    const QByteArray png = QByteArray::fromBase64(
+        "iVBORw0KGgoAAAANSUhEUgAAAAIAAAABCAIAAAB7QOjdAAAADUlEQVR4nGP4zwAE/wEHAAH/4iOeWQAAAABJRU5E"
+        "rkJggg==");
+    struct Case {
+        QByteArray text;
+        QByteArray bytes;
+        const char *found;  // empty: nothing to say
+    };
+    const Case cases[] = {
+        {"data:image/png;base64," + png.toBase64() + "\n", png, "data: URI, image/png"},
+        {"-----BEGIN RSA PRIVATE KEY-----\nProc-Type: 4,ENCRYPTED\n\nQUJD\nREVG\n"
+         "-----END RSA PRIVATE KEY-----\ntrailing words",
+         "ABCDEF", "PEM block RSA PRIVATE KEY"},
+        {"-__-IGJpbmFyeT8", QByteArray::fromHex("fbfffe2062696e6172793f"),
+         "URL-safe alphabet, no padding"},
+        {"SGVsbG8", "Hello", "no padding"},
+        {"YWJj\r\n", "abc", ""},
+    };
+    for (const Case &c : cases) {
+        CliRun run = kavrelcli({"decode", "--detect"}, c.text);
+        EXPECT_EQ(run.status, 0) << run.err.toStdString();
+        EXPECT_EQ(run.out, c.bytes) << c.text.toStdString();
+        const std::string said = *c.found == '\0' ? std::string()
+                                                  : std::string(
+                                                        "kavrelcli: standard input: "
+                                                        "read as ") +
+                                                        c.found + "\n";
+        EXPECT_EQ(run.err.toStdString(), said);
+        if (*c.found != '\0') {
+            run = kavrelcli({"decode"}, c.text);
+            EXPECT_EQ(run.status, 1) << c.text.toStdString();
+        }
+    }
+    // Strict still: a foreign character inside the recognised Base64 is refused.
+    const CliRun run = kavrelcli({"-d", "--detect"}, "data:text/plain;base64,QU!D");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.err.contains("'!' (U+0021) at offset 25 is not a Base64 character"))
+        << run.err.toStdString();
+}
+
 // Without a command word the names are encoded, as coreutils' base64 encodes its FILE;
 // after "--" even "decode" is a file's name.
 TEST(Kavrelcli, WithoutACommandWordEncodes) {

@@ -223,10 +223,10 @@ TEST_F(DecodeWindow, TheStatusLineTellsWhyOnRequest) {
         const char *note;
     };
     const Case cases[] = {
-        {"YWJjZA=", "TEXT Decoding failed!",
-         "7 characters without line breaks, not whole groups of four: 1 character missing or 3 "
-         "characters too many; the unfinished group begins at offset 4"},
-        {"YW!jZA==", "TEXT successfully Decoded!",
+        {"YWJjZ", "TEXT Decoding failed!",
+         "5 characters without line breaks, not whole groups of four: 3 characters missing or 1 "
+         "character too many; the unfinished group begins at offset 4"},
+        {"YW!jZA==", "TEXT Decoded, with a problem!",
          "decoded with 1 character outside the Base64 alphabet read as zero bits, the first '!' "
          "(U+0021) at offset 2"},
         {"YWJjZA==", "TEXT successfully Decoded!", ""},
@@ -240,7 +240,7 @@ TEST_F(DecodeWindow, TheStatusLineTellsWhyOnRequest) {
         EXPECT_EQ(statusLine->toolTip(), c.note);
         EXPECT_EQ(statusLine->accessibleDescription(), c.note);
     }
-    typeText("YWJjZA=");
+    typeText("YWJjZ");
     click(button("cmdDecode"));
     click(option(1));
     EXPECT_EQ(statusLine->toolTip(), "");
@@ -336,6 +336,107 @@ TEST_F(DecodeFiles, AnUnwritableTargetSaysWhy) {
     EXPECT_EQ(statusNote(), QStringLiteral("Cannot replace locked: ") +
                                 QString::fromStdString(kavrel::test::systemReason(EACCES)));
     EXPECT_EQ(readAll(dir.path("locked")), "old");
+}
+
+}  // namespace
+
+namespace {
+
+// What people paste, as each source gets it: the bytes it stands for, the status line and
+// the note that says what was recognised.
+struct FormCase {
+    const char *name;
+    QString text;
+    QByteArray bytes;
+    const char *status;  // after "TEXT ", "URL " or "FILE "
+    QString note;
+    QString mediaType;   // the kept result's
+    bool inFile = true;  // a file decodes it too
+    bool pasted = true;  // else typed: a paste takes only what can be decoded
+};
+
+const QByteArray kPng = QByteArray::fromBase64(
+    "iVBORw0KGgoAAAANSUhEUgAAAAIAAAABCAIAAAB7QOjdAAAADUlEQVR4nGP4zwAE/wEHAAH/"
+    "4iOeWQAAAABJRU5ErkJggg==");
+
+const FormCase kForms[] = {
+    {"URL-safe", "-__-IGJpbmFyeT8-", QByteArray::fromHex("fbfffe2062696e6172793f3e"),
+     "successfully Decoded!", "URL-safe alphabet", ""},
+    {"URL-safe over lines, unpadded", "-__-IGJp\r\nbmFyeT8\r\n",
+     QByteArray::fromHex("fbfffe2062696e6172793f"), "successfully Decoded!",
+     "URL-safe alphabet, no padding", ""},
+    {"unpadded", "SGVsbG8", "Hello", "successfully Decoded!", "no padding", ""},
+    {"data: URI of a picture", "data:image/png;base64," + QString::fromLatin1(kPng.toBase64()),
+     kPng, "successfully Decoded!", "data: URI, image/png", "image/png"},
+    {"data: URI over lines, after blanks",
+     "  data:image/png;base64,\r\n" + QString::fromLatin1(kPng.toBase64()).insert(40, "\r\n"), kPng,
+     "successfully Decoded!", "data: URI, image/png", "image/png"},
+    {"data: URI without a media type", "DATA:;base64,QUJD", "ABC", "successfully Decoded!",
+     "data: URI, text/plain", "text/plain"},
+    {"PEM block with headers",
+     "-----BEGIN RSA PRIVATE KEY-----\nProc-Type: 4,ENCRYPTED\nDEK-Info: DES-EDE3-CBC,1\n\n"
+     "QUJD\nREVG\n-----END RSA PRIVATE KEY-----\n",
+     "ABCDEF", "successfully Decoded!", "PEM block RSA PRIVATE KEY", ""},
+    {"two PEM blocks",
+     "-----BEGIN CERTIFICATE-----\r\nQUJD\r\n-----END CERTIFICATE-----\r\n"
+     "-----BEGIN CERTIFICATE-----\r\nREVG\r\n-----END CERTIFICATE-----\r\n",
+     "ABC", "successfully Decoded!", "PEM block CERTIFICATE (the first of 2)", ""},
+    {"JSON Web Token",
+     "eyJhbGciOiJIUzI1NiIsInR5cCI6IkpXVCJ9.eyJzdWIiOiIxMjM0IiwibmFtZSI6IkvDpCJ9."
+     "AAECAwQFBgcICQoLDA0ODxAREhMUFRYXGBkaGxwdHh8",
+     "{\"alg\":\"HS256\",\"typ\":\"JWT\"}\n{\"sub\":\"1234\",\"name\":\"K\xc3\xa4\"}",
+     "successfully Decoded!",
+     "JSON Web Token: header and payload, one per line; its signature of 32 bytes is not shown", "",
+     false},
+    {"both alphabets", "QUJD+/-_", QByteArray::fromHex("414243fbf000"), "Decoded, with a problem!",
+     "decoded with 2 characters outside the Base64 alphabet read as zero bits, the first '-' "
+     "(U+002D) at offset 6",
+     "", false},
+    {"characters outside every alphabet", "QUJD!!!!RA==", QByteArray::fromHex("41424300000044"),
+     "Decoded, with a problem!",
+     "decoded with 4 characters outside the Base64 alphabet read as zero bits, the first '!' "
+     "(U+0021) at offset 4",
+     "", false, false},
+    {"plain Base64", "YWJj\r\nZA==\r\n", "abcd", "successfully Decoded!", "", ""},
+};
+
+TEST_F(DecodeFiles, RecogniseWhatPeoplePaste) {
+    for (const FormCase &c : kForms) {
+        for (const Source box : {Source::Text, Source::Url}) {
+            const bool url = box == Source::Url;
+            if (c.pasted) {
+                QGuiApplication::clipboard()->setText(c.text);
+                click(button(url ? "cmdUrlPaste" : "cmdTextPaste"));
+            } else if (url) {
+                click(option(1));
+                urlBox()->clear();
+                typeUrl(c.text);
+            } else {
+                click(option(2));
+                textBox()->clear();
+                typeText(c.text);
+            }
+            ASSERT_EQ(window->boxText(box), c.text) << c.name << ": the paste was refused";
+            click(button("cmdDecode"));
+            EXPECT_EQ(status(), QString(url ? "URL " : "TEXT ") + c.status) << c.name;
+            EXPECT_EQ(statusNote(), c.note) << c.name;
+            EXPECT_EQ(kavrel::stResultBytes, c.bytes) << c.name;
+            EXPECT_EQ(kavrel::stResultMediaType, c.mediaType) << c.name;
+        }
+        if (!c.inFile) {
+            continue;
+        }
+        const QString input = dir.write("pasted.b64", c.text.toUtf8());
+        click(option(0));
+        browse(input);
+        decodeInto("pasted");
+        const QString fileStatus = QString(c.status) == "successfully Decoded!"
+                                       ? QStringLiteral("FILE successfully Decoded as: pasted")
+                                       : QStringLiteral("FILE Decoded, with a problem, as: pasted");
+        EXPECT_EQ(status(), fileStatus) << c.name;
+        EXPECT_EQ(statusNote(), c.note) << c.name;
+        EXPECT_EQ(readAll(dir.path("pasted")), c.bytes) << c.name;
+    }
 }
 
 }  // namespace
