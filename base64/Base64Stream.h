@@ -74,7 +74,7 @@ public:
     // were left off (those written counted in): returns the bytes written to out and sets
     // `added` to the "=" supplied. One character, or "=" after a whole group, stands for
     // no byte and is left for finish to refuse; so is a text with characters outside the
-    // alphabet.
+    // alphabet or a "=" before its end.
     std::size_t padOpenGroup(std::uint8_t *out, int &added);
 
     // The bytes held back after the last feed's (they follow them at its out), and, for

@@ -86,7 +86,7 @@ TEST(DecodeStream, AnyPiecesGiveTheWholeDecoding) {
         "=\r\n=AAAAAA",
         "YWI=",
         "YW Jj",
-        "YWJjZA=",
+        "YWJjZ",
         "\r\n",
         "!!!!",
         "YW\tJ",

@@ -1,6 +1,8 @@
 // Text conversions of clsBASE64: results, success flags and the layout helpers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QString>
 #include <QStringEncoder>
 
@@ -94,9 +96,13 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"CR LF", "YWJj\r\nZA==", "abcd", true}, Case{"lone LF", "YWJj\nZA==", "abcd", true},
         Case{"lone CR", "YWJj\rZA==", "abcd", true},
         // refused: too short, not a multiple of four, only line breaks
-        Case{"length 7", "YWJjZA=", "", false}, Case{"one character", "Q", "", false},
-        Case{"empty", "", "", false}, Case{"only CR LF", "\r\n", "", false},
-        Case{"only line breaks", "\r\n\r\n\n", "", false},
+        Case{"length 5", "YWJjZ", "", false}, Case{"one character", "Q", "", false},
+        // a last group whose "=" were left off, wholly or in part, is completed
+        Case{"length 7", "YWJjZA=", "abcd", true}, Case{"length 6", "YWJjZA", "abcd", true},
+        Case{"length 6 over lines", "YWJj\r\nZGU\r\n", "abcde", true},
+        Case{"unpadded after a foreign character", "YW!jZA", "", false},
+        Case{"unpadded after an early '='", "QQ==QUJDQQ", "", false}, Case{"empty", "", "", false},
+        Case{"only CR LF", "\r\n", "", false}, Case{"only line breaks", "\r\n\r\n\n", "", false},
         Case{"a space counts", "YW Jj", "", false},
         // no validation: outside the alphabet is zero bits
         Case{"not the alphabet", "!!!!", QString(3, QChar(0)), true},
@@ -184,6 +190,19 @@ QString wholeTextDecode(const QString &data, bool &ok) {
     ok = false;
     QString text = data;
     text.remove(u'\r').remove(u'\n');
+    // A last group of two or three characters whose "=" were left off, wholly or in part,
+    // is completed when the text is otherwise Base64.
+    QString body = text;
+    while (body.endsWith(u'=')) {
+        body.chop(1);
+    }
+    const bool alphabetOnly = std::all_of(body.begin(), body.end(), [](QChar c) {
+        return c.unicode() < 0x80 && (c.isLetterOrNumber() || c == u'+' || c == u'/');
+    });
+    if (alphabetOnly && (body.size() % 4 == 2 || body.size() % 4 == 3) &&
+        text.size() - body.size() < 4 - body.size() % 4) {
+        text = body + QString(4 - body.size() % 4, u'=');
+    }
     if (data.size() < 2 || text.isEmpty() || text.size() % 4 != 0) {
         return QString();
     }
