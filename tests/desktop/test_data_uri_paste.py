@@ -71,8 +71,9 @@ class DataUriPaste(unittest.TestCase):
         self.assertIsNotNone(picture)
         self.assertTrue(wait_for(lambda: picture.getState().contains(pyatspi.STATE_CHECKED)),
                         "the viewer did not open on the picture")
-        self.assertTrue(wait_for(lambda: find(viewer, "PNG, 2 \u00d7 1")),
-                        "the viewer does not name the picture")
+        self.assertTrue(find(viewer, "Save bytes...", pyatspi.ROLE_PUSH_BUTTON) is not None or
+                        find(viewer, "Save bytes", pyatspi.ROLE_PUSH_BUTTON) is not None,
+                        "no Save bytes for the picture's bytes")
         press(find(viewer, "Close", pyatspi.ROLE_PUSH_BUTTON))
 
 

@@ -33,10 +33,11 @@ inline QByteArray picture(const char *format) {
 
 class ByteViews : public ::testing::Test {
 protected:
-    // Opens the viewer on a result, as the Decode window leaves it.
-    void view(const QByteArray &bytes) {
+    // Opens the viewer on a result, as the Decode window leaves it; the media type is the
+    // one a data: URI named.
+    void view(const QByteArray &bytes, const QString &mediaType = QString()) {
         viewer.reset();
-        kavrel::keepResult(QString::fromLocal8Bit(bytes), bytes);
+        kavrel::keepResult(QString::fromLocal8Bit(bytes), bytes, mediaType);
         viewer = std::make_unique<frmVIEW>(&owner);
         ASSERT_TRUE(kavrel::test::showActive(viewer.get()));
     }
@@ -49,6 +50,13 @@ protected:
             QStringLiteral("optView(%1)").arg(static_cast<int>(view)).toLatin1().constData());
     }
     QString info() const { return control<QLabel>("lblViewInfo")->text(); }
+    // True when the line shows all of its words.
+    bool lineIsWhole() const {
+        const QLabel *line = control<QLabel>("lblViewInfo");
+        const QRect needed =
+            line->fontMetrics().boundingRect(line->rect(), Qt::TextWordWrap, line->text());
+        return line->rect().contains(needed);
+    }
 
     QWidget owner;
     std::unique_ptr<frmVIEW> viewer;

@@ -1,27 +1,34 @@
 // The result viewer's views of decoded bytes: which views a result gets, the hex rows,
-// the picture, the keyboard, and Save bytes writing exactly the decoded bytes.
+// the picture, the keyboard, UTF-16 and the other encodings in the Text view, and Save
+// bytes writing exactly the decoded bytes under a name that fits them.
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QClipboard>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
 #include <QLabel>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStringDecoder>
 #include <QTest>
+#include <QtEndian>
 #include <memory>
 
 #include "ByteViewsTest.h"
 #include "ConversionWindowTest.h"
+#include "MenuEntries.h"
 #include "ModalAnswer.h"
 #include "PlatformText.h"
 #include "ProgramResult.h"
 #include "QStringPrinter.h"
+#include "Reference.h"
 #include "TempDir.h"
 #include "XPCmdButton.h"
 #include "clsBASE64.h"
@@ -38,6 +45,7 @@ using kavrel::stResultBytes;
 using kavrel::forms::control;
 using kavrel::test::answerModal;
 using kavrel::test::click;
+using kavrel::test::openContextMenu;
 
 using kavrel::test::ByteViews;
 using kavrel::test::picture;
@@ -217,6 +225,239 @@ TEST_F(ByteViews, TheLineIsWholeAndEveryPictureShowsOrSaysWhyNot) {
     const QImage shown = pictureView->grab().toImage();
     const QPoint middle = pictureView->pictureRect().center();
     EXPECT_EQ(shown.pixelColor(middle * shown.devicePixelRatio()).red(), 255) << "drawn";
+}
+
+// The text as UTF-16 in that byte order, with or without its byte order mark.
+QByteArray utf16(const QString &text, bool bigEndian, bool mark) {
+    QByteArray bytes;
+    bytes.reserve(text.size() * 2 + 2);
+    if (mark) {
+        bytes += bigEndian ? "\xfe\xff" : "\xff\xfe";
+    }
+    for (const QChar c : text) {
+        const auto high = static_cast<char>(c.unicode() >> 8);
+        const auto low = static_cast<char>(c.unicode() & 0xFF);
+        bytes += bigEndian ? high : low;
+        bytes += bigEndian ? low : high;
+    }
+    return bytes;
+}
+
+// A PowerShell command as -EncodedCommand carries it, with a word beyond ASCII and a
+// character beyond the first 65,536.
+const QString kScript = QString::fromUtf8(
+    "Write-Host 'Gr\xc3\xbc\xc3\x9f"
+    "e \xf0\x9f\x98\x80'\r\nGet-Date | Out-File now.txt\r\n");
+
+// What Select All and Copy in the Text view copy.
+QString copiedWhole(QPlainTextEdit *box) {
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+    return QGuiApplication::clipboard()->text();
+}
+
+struct Utf16Case {
+    const char *name;
+    QByteArray bytes;
+    const char *info;
+};
+
+// UTF-16 shows as the text it is, by its byte order mark or by its zero bytes, and the
+// line says so; copying copies that text.
+TEST_F(ByteViews, TheTextViewReadsUtf16) {
+    const Utf16Case cases[] = {
+        {"little-endian with its mark", utf16(kScript, false, true), "Text as UTF-16LE"},
+        {"little-endian without", utf16(kScript, false, false), "Text as UTF-16LE"},
+        {"big-endian with its mark", utf16(kScript, true, true), "Text as UTF-16BE"},
+        {"big-endian without", utf16(kScript, true, false), "Text as UTF-16BE"},
+    };
+    for (const Utf16Case &c : cases) {
+        view(c.bytes);
+        auto *box = control<QPlainTextEdit>("txtView");
+        ASSERT_TRUE(QTest::qWaitFor([this] { return viewer->isFilled(); })) << c.name;
+        EXPECT_EQ(box->toPlainText(), QString(kScript).replace("\r\n", "\n")) << c.name;
+        EXPECT_EQ(info(), c.info) << c.name;
+        EXPECT_EQ(copiedWhole(box), kScript) << c.name;
+    }
+}
+
+// Binary with zero bytes in it is no UTF-16: it stays "Not text", read as the Decode
+// window read it.
+TEST_F(ByteViews, BinaryWithZerosIsNotCalledUtf16) {
+    QByteArray everySecondZero = kavrel::test::randomBytes(4096, 7);
+    for (qsizetype i = 1; i < everySecondZero.size(); i += 2) {
+        everySecondZero[i] = '\0';
+    }
+    QByteArray someZeros = kavrel::test::randomBytes(4096, 11);
+    for (qsizetype i = 0; i < someZeros.size(); i += 5) {
+        someZeros[i] = '\0';
+    }
+    QByteArray table32(256 * 4, '\0');
+    QByteArray table16(256 * 2, '\0');
+    for (int i = 0; i < 256; ++i) {
+        qToLittleEndian<quint32>(static_cast<quint32>(i * 37), table32.data() + 4 * i);
+        qToLittleEndian<quint16>(static_cast<quint16>(i), table16.data() + 2 * i);
+    }
+    const std::pair<const char *, QByteArray> cases[] = {
+        {"random bytes, every second one zero", everySecondZero},
+        {"random bytes with zeros among them", someZeros},
+        {"a PNG", picture("PNG")},
+        {"sixteen zero bytes", QByteArray(16, '\0')},
+        {"a table of 32-bit numbers", table32},
+        {"a table of 16-bit numbers", table16},
+        {"a byte order mark before binary", QByteArray("\xff\xfe\x01\x00\x02\x00\x1b\x00", 8)},
+        {"an odd number of bytes", QByteArray("H\0i\0!", 5)},
+    };
+    const QString kept = kavrel::test::systemCodePageIsUtf8() ? "mnuTextAsUtf8" : "mnuTextAsSystem";
+    for (const auto &[name, bytes] : cases) {
+        view(bytes);
+        EXPECT_TRUE(info().startsWith("Not text: ")) << name << ": " << info().toStdString();
+        EXPECT_EQ(openContextMenu(control<QLabel>("lblViewInfo")).checked, kept) << name;
+    }
+}
+
+// The text's and the line's context menus read the bytes in each encoding, from any view;
+// the line names the encoding and says when the reading is not text.
+TEST_F(ByteViews, AnotherEncodingIsChosenFromTheMenus) {
+    // ASCII, whose other byte order reads as letters too.
+    const QString command = QStringLiteral("Get-Process | Sort-Object CPU\r\nGet-Date\r\n");
+    const QByteArray bytes = utf16(command, false, false);
+    view(bytes);
+    auto *box = control<QPlainTextEdit>("txtView");
+    const kavrel::test::MenuSeen seen = openContextMenu(box->viewport(), "mnuTextAsUtf16BE");
+    EXPECT_TRUE(seen.entries.contains("edit-copy")) << seen.entries.join(' ').toStdString();
+    EXPECT_TRUE(seen.entries.contains("select-all")) << seen.entries.join(' ').toStdString();
+    QStringList readings{"mnuTextAsUtf8", "mnuTextAsUtf16LE", "mnuTextAsUtf16BE"};
+    if (!kavrel::test::systemCodePageIsUtf8()) {
+        readings << "mnuTextAsSystem";  // where it is UTF-8, it reads as UTF-8 does
+    }
+    EXPECT_EQ(seen.entries.mid(seen.entries.indexOf("mnuTextAsUtf8")), readings);
+    EXPECT_EQ(seen.checked, "mnuTextAsUtf16LE");
+    EXPECT_EQ(info(), "Text as UTF-16BE");
+    const QString bigEndian = QStringDecoder(QStringConverter::Utf16BE).decode(bytes);
+    EXPECT_EQ(copiedWhole(box), bigEndian);
+
+    EXPECT_EQ(openContextMenu(control<QLabel>("lblViewInfo"), "mnuTextAsUtf8").checked,
+              "mnuTextAsUtf16BE");
+    EXPECT_EQ(info(), QStringLiteral("UTF-8, not text: %1 bytes").arg(bytes.size()));
+    EXPECT_TRUE(lineIsWhole());
+    EXPECT_TRUE(copiedWhole(box) == QString::fromUtf8(bytes)) << "the zero bytes as they are";
+
+    // From the hex view, the line's menu goes back to the text.
+    click(option(ByteView::Hex));
+    openContextMenu(control<QLabel>("lblViewInfo"), "mnuTextAsUtf16LE");
+    EXPECT_TRUE(option(ByteView::Text)->isChecked());
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_EQ(info(), "Text as UTF-16LE");
+    EXPECT_EQ(copiedWhole(box), command);
+}
+
+// The code page's own reading, where it is not UTF-8: Windows-1252 text reads as itself,
+// and as UTF-8 it is not text.
+TEST_F(ByteViews, TheSystemCodePageIsOneOfTheReadings) {
+    const QByteArray bytes("caf\xe9 cr\xe8me");
+    view(bytes);
+    const kavrel::test::MenuSeen seen = openContextMenu(control<QLabel>("lblViewInfo"));
+    if (kavrel::test::systemCodePageIsUtf8()) {
+        EXPECT_FALSE(seen.entries.contains("mnuTextAsSystem"));
+        EXPECT_EQ(seen.checked, "mnuTextAsUtf8");
+        return;
+    }
+    EXPECT_EQ(seen.checked, "mnuTextAsSystem");
+    EXPECT_EQ(info(), "");
+    auto *box = control<QPlainTextEdit>("txtView");
+    openContextMenu(box->viewport(), "mnuTextAsUtf8");
+    EXPECT_EQ(info(), QStringLiteral("UTF-8, not text: %1 bytes").arg(bytes.size()));
+    openContextMenu(box->viewport(), "mnuTextAsSystem");
+    EXPECT_EQ(info(), "Text as the system code page");
+    EXPECT_TRUE(lineIsWhole());
+    EXPECT_EQ(copiedWhole(box), kavrel::test::localText(bytes));
+}
+
+// UTF-16 of more characters than the viewer shows whole: its start and its end show at
+// once, and copying copies all of it.
+TEST_F(ByteViews, AHugeUtf16ResultShowsItsStartAndEndAndCopiesWhole) {
+    QString text(20 * 1024 * 1024, u'w');
+    for (qsizetype at = 99; at < text.size(); at += 100) {
+        text[at] = u'\n';
+    }
+    text.replace(0, 5, QStringLiteral("first"));
+    text.replace(text.size() - 4, 4, QStringLiteral("last"));
+    view(utf16(text, false, false));
+    auto *box = control<QPlainTextEdit>("txtView");
+    EXPECT_TRUE(viewer->isFilled());
+    EXPECT_TRUE(box->toPlainText().startsWith("first"));
+    EXPECT_TRUE(box->toPlainText().endsWith("last"));
+    EXPECT_EQ(info(), "Text as UTF-16LE");
+    EXPECT_TRUE(copiedWhole(box) == text);
+    // Read as the Decode window read it: twice as many characters, shown the same way.
+    openContextMenu(box->viewport(), "mnuTextAsUtf8");
+    EXPECT_TRUE(info().startsWith("UTF-8, not text: ")) << info().toStdString();
+    EXPECT_TRUE(lineIsWhole()) << info().toStdString();
+    EXPECT_TRUE(viewer->isFilled());
+    EXPECT_TRUE(box->toolTip().contains(QLocale().toString(text.size() * 2)))
+        << box->toolTip().toStdString();
+}
+
+struct NameCase {
+    const char *name;
+    QByteArray bytes;
+    const char *mediaType;  // the one a data: URI named
+    const char *proposed;
+};
+
+// Save bytes proposes a name for what the bytes are: by their first bytes, else by the
+// media type their data: URI named, else as text or plain bytes.
+// A picture its text named as one (a data: URI) opens on the picture; the same bytes
+// without that name, or named as something else, open on the text as any result does.
+TEST_F(ByteViews, APictureNamedAsOneOpensOnThePicture) {
+    const struct {
+        const char *mediaType;
+        bool onPicture;
+    } cases[] = {
+        {"image/png", true}, {"IMAGE/PNG", true}, {"", false}, {"application/octet-stream", false}};
+    for (const auto &c : cases) {
+        view(picture("PNG"), QString::fromLatin1(c.mediaType));
+        EXPECT_EQ(option(ByteView::Picture)->isChecked(), c.onPicture) << c.mediaType;
+        EXPECT_EQ(control<kavrel::PictureView>("picView")->isVisible(), c.onPicture) << c.mediaType;
+        EXPECT_EQ(info() == "PNG, 3 \u00d7 2", c.onPicture) << info().toStdString();
+    }
+    // Bytes that are no picture stay on the text, whatever their name says.
+    view("plain words", "image/png");
+    EXPECT_TRUE(control<QPlainTextEdit>("txtView")->isVisible());
+}
+
+TEST_F(ByteViews, SaveBytesProposesANameThatFitsTheBytes) {
+    const NameCase cases[] = {
+        {"a PDF", "%PDF-1.7\n%\xe2\xe3\xcf\xd3\n1 0 obj\n", "", "decoded.pdf"},
+        {"a ZIP", QByteArray("PK\x03\x04\x14\0\0\0\x08\0", 10), "", "decoded.zip"},
+        {"a ZIP its URI calls text", QByteArray("PK\x03\x04\x14\0\0\0\x08\0", 10), "text/plain",
+         "decoded.zip"},
+        {"a font its URI names", QByteArray("wOF2\0\x01\0\0\0\0\x10\x10", 12), "font/woff2",
+         "decoded.woff2"},
+        {"a picture its URI names", QByteArray("\x01\x02\x03\x04", 4), "image/svg+xml",
+         "decoded.svg"},
+        {"text its URI names", "{\"a\": 1}", "application/json;charset=utf-8", "decoded.json"},
+        {"text", "plain words\r\n", "", "decoded.txt"},
+        {"UTF-16 text", utf16(kScript, false, false), "", "decoded.txt"},
+        {"plain bytes", QByteArray("\x00\x01\x02\x03\x04", 5), "", "decoded.bin"},
+        {"plain bytes of a type without a name", QByteArray("\x00\x01\x02\x03\x04", 5),
+         "application/x-unheard-of", "decoded.bin"},
+    };
+    for (const NameCase &c : cases) {
+        view(c.bytes, QString::fromLatin1(c.mediaType));
+        QString proposed;
+        bool asked = false;
+        answerModal<QFileDialog>([&](QFileDialog *d) {
+            proposed = kavrel::test::nameShown(d);
+            asked = true;
+            kavrel::test::cancel(d);
+        });
+        click(control<XPCmdButton>("cmdSaveBytes"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return asked; })) << c.name;
+        EXPECT_EQ(proposed, c.proposed) << c.name;
+    }
 }
 
 class DecodeKeepsBytes : public kavrel::test::ConversionWindowTest<frmDECODE> {

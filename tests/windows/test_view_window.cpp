@@ -1,12 +1,14 @@
 // frmVIEW as a user meets it: the kept result shown read-only, to read, select and copy,
-// and every way of closing it.
+// an encoded one in other forms too, and every way of closing it.
 #include <gtest/gtest.h>
 
 #include <QAccessible>
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -17,9 +19,11 @@
 
 #include "AltF4Presses.h"
 #include "BeepRecorder.h"
+#include "MenuEntries.h"
 #include "ModalAnswer.h"
 #include "ProgramResult.h"
 #include "QStringPrinter.h"
+#include "Reference.h"
 #include "WindowDriver.h"
 #include "XPCmdButton.h"
 #include "clsBASE64.h"
@@ -33,6 +37,7 @@ using kavrel::forms::control;
 using kavrel::test::answerMenu;
 using kavrel::test::answerModal;
 using kavrel::test::click;
+using kavrel::test::openContextMenu;
 
 namespace {
 
@@ -220,6 +225,88 @@ TEST_F(ViewWindow, CopyingKeepsTheResultsLineBreaks) {
     EXPECT_EQ(QGuiApplication::clipboard()->text(), stResult);
     // "second" and the lone CR after it, through the context menu.
     EXPECT_EQ(copiedThroughTheMenu(6, 13), "second\r");
+}
+
+struct EncodedCase {
+    const char *name;
+    QByteArray bytes;  // what the result encodes
+    const char *mediaType;
+};
+
+// A minimal GIF and WebP: Qt writes neither everywhere.
+const char kGif[] =
+    "GIF89a\x01\x00\x01\x00\x00\x00\x00\x2c\x00\x00\x00\x00\x01\x00\x01\x00"
+    "\x00\x02\x02\x44\x01\x00\x3b";
+const char kWebP[] =
+    "RIFF\x1a\x00\x00\x00WEBPVP8L\x0d\x00\x00\x00\x2f\x00\x00\x00\x10\x07"
+    "\x10\x11\x11\x88\x88\xfe\x07\x00";
+
+QByteArray picture(const char *format) {
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(image.save(&buffer, format)) << format;
+    return bytes;
+}
+
+// An encoded result copies on one line, URL-safe without padding, and as a data: URI
+// with the media type of what it encodes; the box's own entries stay.
+TEST_F(ViewWindow, AnEncodedResultCopiesInOtherForms) {
+    const EncodedCase cases[] = {
+        {"PNG", picture("PNG"), "image/png"},
+        {"JPEG", picture("JPEG"), "image/jpeg"},
+        {"GIF", QByteArray(kGif, sizeof kGif - 1), "image/gif"},
+        {"WebP", QByteArray(kWebP, sizeof kWebP - 1), "image/webp"},
+        {"PDF", "%PDF-1.7\n%\xe2\xe3\xcf\xd3\n1 0 obj\n<< >>\nendobj\n", "application/pdf"},
+        {"text",
+         "line one\r\nline two, gr\xc3\xbc\xc3\x9f"
+         "e\r\n",
+         "text/plain;charset=utf-8"},
+        {"long text", QByteArray(200'000, 'x'), "text/plain;charset=utf-8"},
+        {"long text, a character across where the type is judged",
+         QString(70'000, QChar(0x20AC)).toUtf8(), "text/plain;charset=utf-8"},
+        {"UTF-16 text", QByteArray("\xff\xfeh\0i\0!\0", 8), "text/plain;charset=utf-16"},
+        {"UTF-16 text without its mark", QByteArray("h\0i\0 \0t\0h\0e\0r\0e\0", 16),
+         "text/plain;charset=utf-16le"},
+        {"other bytes", kavrel::test::randomBytes(3000, 5), "application/octet-stream"},
+    };
+    for (const EncodedCase &c : cases) {
+        viewer.reset();
+        kavrel::keepResult(QString::fromLatin1(kavrel::test::referenceEncode(c.bytes)));
+        viewer = std::make_unique<frmVIEW>(&owner);
+        ASSERT_TRUE(kavrel::test::showActive(viewer.get()));
+        const QString single = QString::fromLatin1(c.bytes.toBase64());
+        const QString urlSafe = QString::fromLatin1(
+            c.bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+        const std::pair<const char *, QString> copies[] = {
+            {"mnuCopyOneLine", single},
+            {"mnuCopyUrlSafe", urlSafe},
+            {"mnuCopyDataUri", QStringLiteral("data:%1;base64,").arg(c.mediaType) + single},
+        };
+        for (const auto &[entry, copied] : copies) {
+            QGuiApplication::clipboard()->clear();
+            const kavrel::test::MenuSeen seen = openContextMenu(box()->viewport(), entry);
+            EXPECT_EQ(seen.entries, (QStringList{"edit-copy", "select-all", "mnuCopyOneLine",
+                                                 "mnuCopyUrlSafe", "mnuCopyDataUri"}))
+                << c.name << ": " << seen.entries.join(' ').toStdString();
+            // Compared whole, printed short: some are long.
+            const QString got = QGuiApplication::clipboard()->text();
+            EXPECT_TRUE(got == copied)
+                << c.name << ", " << entry << ": " << got.left(80).toStdString() << " for "
+                << copied.left(80).toStdString();
+        }
+    }
+}
+
+// The entries are for a Base64 result only.
+TEST_F(ViewWindow, OnlyABase64ResultCopiesInOtherForms) {
+    viewer.reset();
+    kavrel::keepResult(QStringLiteral("not Base64: a text kept without bytes"));
+    viewer = std::make_unique<frmVIEW>(&owner);
+    ASSERT_TRUE(kavrel::test::showActive(viewer.get()));
+    EXPECT_EQ(openContextMenu(box()->viewport()).entries, (QStringList{"edit-copy", "select-all"}));
 }
 
 TEST_F(ViewWindow, EscapeWithAnyModifiersCloses) {

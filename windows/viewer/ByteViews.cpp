@@ -1,13 +1,17 @@
 #include "ByteViews.h"
 
+#include <QActionGroup>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLocale>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 
 #include "HexView.h"
 #include "PictureView.h"
+#include "SystemCodePage.h"
+#include "TextBytes.h"
 #include "XPCmdButton.h"
 #include "clsBASE64.h"
 #include "forms/Controls.h"
@@ -23,12 +27,30 @@ QString pictureName(const PictureKind &picture) {
         .arg(picture.size.height());
 }
 
+struct Reading {
+    TextEncoding encoding;
+    const char *name;   // the menu entry's objectName
+    const char *entry;  // and its words
+};
+
+const Reading kReadings[] = {
+    {TextEncoding::Utf8, "mnuTextAsUtf8", "Text as &UTF-8"},
+    {TextEncoding::Utf16LE, "mnuTextAsUtf16LE", "Text as UTF-16&LE"},
+    {TextEncoding::Utf16BE, "mnuTextAsUtf16BE", "Text as UTF-16&BE"},
+    {TextEncoding::System, "mnuTextAsSystem", "Text as the &system code page"},
+};
+
 }  // namespace
 
-ByteViews::ByteViews(QWidget *window, QByteArray bytes, const QString &text)
+ByteViews::ByteViews(QWidget *window, QByteArray bytes, const QString &text, QString mediaType,
+                     std::function<void(const QString &)> showText)
     : QObject(window),
       m_window(window),
       m_bytes(std::move(bytes)),
+      m_kept(text),
+      m_mediaType(std::move(mediaType)),
+      m_showText(std::move(showText)),
+      m_shownText(text),
       m_textView(forms::control<QPlainTextEdit>(window, QStringLiteral("txtView"))),
       m_hexView(forms::control<HexView>(window, QStringLiteral("hexView"))),
       m_pictureView(forms::control<PictureView>(window, QStringLiteral("picView"))),
@@ -52,7 +74,22 @@ ByteViews::ByteViews(QWidget *window, QByteArray bytes, const QString &text)
     // Two short lines rather than one cut off: "Not text: 200,000,000 bytes".
     m_info->setWordWrap(true);
     m_info->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_text = readsAsText(m_bytes, text);
+    m_keptIsText = readsAsText(m_bytes, text);
+    m_text = m_keptIsText;
+    // UTF-16 read as 8-bit text is a zero byte after every letter, never text.
+    if (const std::optional<TextEncoding> order = utf16Order(m_bytes)) {
+        m_reading = order;
+        m_shownText = readBytes(m_bytes, *order);
+        m_text = isReadableText(m_shownText);
+    }
+    m_openedText = m_text;
+    // The line's own menu reads the bytes another way too, where the mouse is.
+    m_info->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_info, &QLabel::customContextMenuRequested, this, [this](QPoint at) {
+        QMenu menu(m_window);
+        addReadings(&menu);
+        menu.exec(m_info->mapToGlobal(at));
+    });
     m_picture = pictureKind(m_bytes);
     QRadioButton *pictureOption = m_options[static_cast<std::size_t>(ByteView::Picture)];
     pictureOption->setEnabled(offers(ByteView::Picture));
@@ -70,6 +107,12 @@ ByteViews::ByteViews(QWidget *window, QByteArray bytes, const QString &text)
     connect(m_job, &BackgroundJob::progress, this,
             [this](int percent, quint64) { say(QStringLiteral("Saving... %1%").arg(percent)); });
     connect(m_job, &BackgroundJob::finished, this, &ByteViews::saved);
+    // A picture its text named as one (a data: URI's "image/png") opens as the picture.
+    if (m_mediaType.startsWith(QStringLiteral("image/"), Qt::CaseInsensitive) &&
+        offers(ByteView::Picture)) {
+        show(ByteView::Picture);
+        return;
+    }
     sayWhatIsShown();
 }
 
@@ -116,6 +159,70 @@ void ByteViews::say(const QString &text, const QString &whole) {
     m_info->setToolTip(whole == text ? QString() : whole);
 }
 
+TextEncoding ByteViews::keptEncoding() {
+    // As the engine reads decoded bytes: UTF-8 beyond ASCII as UTF-8, the rest through the
+    // code page.
+    if (!m_keptEncoding) {
+        m_keptEncoding = b64::systemCodePageIsUtf8() ||
+                                 b64::isUtf8BeyondAscii(m_bytes.constData(),
+                                                        static_cast<std::size_t>(m_bytes.size()))
+                             ? TextEncoding::Utf8
+                             : TextEncoding::System;
+    }
+    return *m_keptEncoding;
+}
+
+TextEncoding ByteViews::encoding() {
+    return m_reading ? *m_reading : keptEncoding();
+}
+
+void ByteViews::readAs(TextEncoding encoding) {
+    if (m_bytes.isEmpty()) {
+        return;
+    }
+    m_chosen = true;
+    if (encoding != this->encoding()) {
+        // The kept text is that reading already: no second copy of it.
+        if (encoding == keptEncoding()) {
+            m_reading.reset();
+            m_shownText = m_kept;
+            m_text = m_keptIsText;
+        } else {
+            m_reading = encoding;
+            m_shownText = readBytes(m_bytes, encoding);
+            m_text = isReadableText(m_shownText);
+        }
+        m_showText(m_shownText);
+    }
+    if (m_shown != ByteView::Text) {
+        show(ByteView::Text);
+    } else if (!isSaving()) {
+        sayWhatIsShown();
+    }
+}
+
+void ByteViews::addReadings(QMenu *menu) {
+    if (m_bytes.isEmpty()) {
+        return;
+    }
+    menu->addSeparator();
+    auto *group = new QActionGroup(menu);
+    const TextEncoding current = encoding();
+    for (const Reading &reading : kReadings) {
+        // Where the code page is UTF-8, it would read them as UTF-8 does.
+        if (reading.encoding == TextEncoding::System && b64::systemCodePageIsUtf8()) {
+            continue;
+        }
+        QAction *entry = menu->addAction(QString::fromLatin1(reading.entry));
+        entry->setObjectName(QLatin1String(reading.name));
+        entry->setCheckable(true);
+        entry->setChecked(reading.encoding == current);
+        group->addAction(entry);
+        connect(entry, &QAction::triggered, this,
+                [this, encoding = reading.encoding] { readAs(encoding); });
+    }
+}
+
 void ByteViews::sayWhatIsShown() {
     const QLocale locale;
     const QString exact = locale.toString(m_bytes.size()) + QStringLiteral(" bytes");
@@ -125,6 +232,18 @@ void ByteViews::sayWhatIsShown() {
         case ByteView::Text:
             if (m_picture.tooLarge) {
                 say(pictureName(m_picture) + QStringLiteral(": too large to show"));
+            } else if (m_reading || m_chosen) {
+                // Read another way than the Decode window read it: the line says which.
+                const QString name = encodingName(encoding());
+                if (m_text) {
+                    say(QStringLiteral("Text as ") + name);
+                } else {
+                    // Short, for two lines with the size.
+                    const QString notText =
+                        (encoding() == TextEncoding::System ? QStringLiteral("Code page") : name) +
+                        QStringLiteral(", not text: ");
+                    say(notText + shortSize, notText + exact);
+                }
             } else if (m_text) {
                 say(QString());
             } else {
@@ -150,10 +269,7 @@ void ByteViews::saveBytes() {
         return;
     }
     const QString proposed =
-        QStringLiteral("decoded.") +
-        (m_picture.format.isEmpty()
-             ? QStringLiteral("bin")
-             : QString::fromLatin1(m_picture.format == "jpeg" ? "jpg" : m_picture.format));
+        QStringLiteral("decoded.") + extensionFor(m_bytes, m_mediaType, m_openedText);
     const QString path =
         modCMDLG::ShowSaveDialog(QStringLiteral("Save Decoded Bytes As..."),
                                  QStringLiteral("All Files (*.*)|*.*"), QString(), proposed);

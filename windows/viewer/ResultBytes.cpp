@@ -4,6 +4,8 @@
 #include <QImageReader>
 #include <algorithm>
 
+#include "ContentKind.h"
+
 namespace kavrel {
 
 bool readsAsText(const QByteArray &bytes, const QString &text) {
@@ -39,6 +41,22 @@ PictureKind pictureKind(const QByteArray &bytes) {
     }
     const QSize read = image.size();
     return {format, std::move(image), read, false};
+}
+
+QString extensionFor(const QByteArray &bytes, const QString &mediaType, bool text) {
+    const b64::ContentKind kind =
+        b64::sniffContent(reinterpret_cast<const unsigned char *>(bytes.constData()),
+                          static_cast<std::size_t>(bytes.size()));
+    // Text says little: the media type may know it better (SVG, JSON, HTML, CSV).
+    const bool sniffedText = kind.mediaType == "text/plain";
+    if (!kind.extension.empty() && !sniffedText) {
+        return QString::fromStdString(kind.extension);
+    }
+    const std::string named = b64::extensionOfMediaType(mediaType.toStdString());
+    if (!named.empty()) {
+        return QString::fromStdString(named);
+    }
+    return sniffedText || text ? QStringLiteral("txt") : QStringLiteral("bin");
 }
 
 }  // namespace kavrel

@@ -1,4 +1,5 @@
-// What decoded bytes are, for the viewer: text, or not; and a picture Qt can read.
+// What decoded bytes are, for the viewer: text, or not; a picture Qt can read; and the
+// extension a file of them gets.
 #pragma once
 
 #include <QByteArray>
@@ -22,5 +23,10 @@ struct PictureKind {
 // a picture whose header asks for more memory than Qt gives one picture is named with
 // its size and marked too large, unread.
 PictureKind pictureKind(const QByteArray &bytes);
+
+// The extension, without the dot, for a file of these bytes: the one their first bytes
+// name (a PDF's "pdf"); else the one of the media type the decoded text named for them
+// (a data: URI's); else "txt" for text (`text`: the viewer reads them as text); else "bin".
+QString extensionFor(const QByteArray &bytes, const QString &mediaType, bool text);
 
 }  // namespace kavrel

@@ -5,11 +5,13 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLocale>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTextCursor>
 #include <QTextDocument>
 
 #include "ByteViews.h"
+#include "EncodedCopies.h"
 #include "HexView.h"
 #include "PictureView.h"
 #include "ProgramResult.h"
@@ -18,6 +20,7 @@
 #include "XPCmdButton.h"
 #include "boxes/BoxEditKeys.h"
 #include "boxes/TextPreview.h"
+#include "clsBASE64.h"
 #include "forms/Controls.h"
 #include "forms/KeyPreview.h"
 
@@ -73,6 +76,19 @@ const ControlDef kControls[] = {
 };
 // clang-format on
 
+// The forms an encoded result can be copied in besides its own.
+struct EncodedCopy {
+    const char *name;   // the menu entry's objectName
+    const char *entry;  // and its words
+    QString (*form)(const QString &base64);
+};
+
+const EncodedCopy kEncodedCopies[] = {
+    {"mnuCopyOneLine", "Copy as &one line", oneLine},
+    {"mnuCopyUrlSafe", "Copy as URL-safe, &no padding", urlSafeUnpadded},
+    {"mnuCopyDataUri", "Copy as &data: URI", dataUri},
+};
+
 }  // namespace
 
 frmVIEW::frmVIEW(QWidget *owner)
@@ -87,8 +103,10 @@ frmVIEW::frmVIEW(QWidget *owner)
 frmVIEW::~frmVIEW() = default;
 
 void frmVIEW::Form_Load() {
-    m_text = stResult;
-    m_byteViews = new ByteViews(this, stResultBytes, m_text);
+    m_byteViews = new ByteViews(this, stResultBytes, stResult, stResultMediaType,
+                                [this](const QString &text) { showText(text); });
+    m_text = m_byteViews->text();
+    m_mayBeEncoded = stResultBytes.isEmpty();
     m_view->setFocus();
 }
 
@@ -107,6 +125,21 @@ void frmVIEW::showEvent(QShowEvent *event) {
     m_filler = new ViewFiller(m_view);
     m_view->installEventFilter(this);
     m_view->viewport()->installEventFilter(this);
+    fillBox();
+}
+
+void frmVIEW::showText(const QString &text) {
+    m_text = text;
+    if (m_filler != nullptr) {
+        fillBox();
+    }
+}
+
+void frmVIEW::fillBox() {
+    m_preview = TextPreview();
+    m_addedBreaks.clear();
+    m_view->setToolTip(QString());
+    m_view->setAccessibleDescription(QString());
     // A result of hundreds of megabytes would take as much again, and more, in the box:
     // the viewer shows its start and its end, and copies all of it.
     if (m_text.size() > kLongestViewedText) {
@@ -158,15 +191,34 @@ bool frmVIEW::eventFilter(QObject *watched, QEvent *event) {
     }
     if (event->type() == QEvent::ContextMenu) {
         const auto *menuEvent = static_cast<QContextMenuEvent *>(event);
-        execBoxMenu(m_view->createStandardContextMenu(menuEvent->pos()), menuEvent->globalPos(),
-                    [this](BoxEdit what) {
-                        if (what == BoxEdit::Copy) {
-                            copySelection();
-                        }
-                    });
+        QMenu *menu = m_view->createStandardContextMenu(menuEvent->pos());
+        m_byteViews->addReadings(menu);
+        addEncodedCopies(menu);
+        execBoxMenu(menu, menuEvent->globalPos(), [this](BoxEdit what) {
+            if (what == BoxEdit::Copy) {
+                copySelection();
+            }
+        });
         return true;
     }
     return OwnedWindow::eventFilter(watched, event);
+}
+
+// An encoded result (no bytes of its own, Base64 text) can be copied in other forms.
+void frmVIEW::addEncodedCopies(QMenu *menu) {
+    if (!m_encoded) {
+        m_encoded = m_mayBeEncoded && clsBASE64().IsBase64(m_text);
+    }
+    if (!*m_encoded) {
+        return;
+    }
+    menu->addSeparator();
+    for (const EncodedCopy &copy : kEncodedCopies) {
+        QAction *entry = menu->addAction(QString::fromLatin1(copy.entry));
+        entry->setObjectName(QLatin1String(copy.name));
+        connect(entry, &QAction::triggered, this,
+                [this, form = copy.form] { QGuiApplication::clipboard()->setText(form(m_text)); });
+    }
 }
 
 // A save under way stops and leaves the file as it was; the window does not wait for it.

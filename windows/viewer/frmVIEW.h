@@ -1,12 +1,15 @@
 // frmVIEW: the result viewer. Shows the kept result (stResult) read-only, to read, select
-// and copy from; Escape or Close closes it.
+// and copy from; Escape or Close closes it. An encoded result copies in other forms too
+// (one line, URL-safe, a data: URI), from the text's context menu.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "boxes/TextPreview.h"
 #include "forms/OwnedWindow.h"
 
+class QMenu;
 class QPlainTextEdit;
 
 namespace kavrel {
@@ -36,9 +39,17 @@ protected:
 private:
     void Form_Load();
     void copySelection() const;
+    // Puts a text into the box in place of the one there.
+    void showText(const QString &text);
+    void fillBox();
+    void addEncodedCopies(QMenu *menu);
 
-    QPlainTextEdit *m_view;                  // txtView
-    QString m_text;                          // the result as it was when the window loaded
+    QPlainTextEdit *m_view;  // txtView
+    // The text the box shows: the result as it was when the window loaded, or its bytes
+    // read in another encoding.
+    QString m_text;
+    bool m_mayBeEncoded = false;             // the result has no bytes of its own
+    std::optional<bool> m_encoded;           // and is Base64 text: found when first asked
     kavrel::ViewFiller *m_filler = nullptr;  // made at the first showing
     kavrel::ByteViews *m_byteViews = nullptr;
     // Where the box shows a line break the result does not have: very long lines are
