@@ -54,6 +54,14 @@ file(WRITE "${PROJECT_BINARY_DIR}/package/CPackProjectConfig.cmake"
      "if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})\n"
      "    set(ENV{SOURCE_DATE_EPOCH} \"${KAVREL_SOURCE_DATE_EPOCH}\")\n"
      "endif()\n")
+# A build without help2man (./run.sh's needs none) has no manual page of kavrelcli: its
+# package would quietly lack one, so it is not made.
+if(NOT KAVREL_HELP2MAN)
+    file(APPEND "${PROJECT_BINARY_DIR}/package/CPackProjectConfig.cmake"
+         "message(FATAL_ERROR \"help2man not found when this build was configured, so \"\n"
+         "        \"kavrelcli has no manual page for the package: install help2man and \"\n"
+         "        \"configure the build again (tools/make-package.sh does both)\")\n")
+endif()
 set(CPACK_PROJECT_CONFIG_FILE "${PROJECT_BINARY_DIR}/package/CPackProjectConfig.cmake")
 
 # `--target package_source`: the sources alone, without git's history or build folders.

@@ -78,9 +78,19 @@ apt-get install --simulate "$deb" >"$work/apt.log" 2>&1 || {
 for page in kavrelapp kavrelcli; do
     rendered=$(MANWIDTH=80 man --warnings -l "$work/root/usr/share/man/man1/$page.1.gz" 2>&1 >/dev/null)
     [ -z "$rendered" ] || fail "man page of $page: $rendered"
-    MANWIDTH=80 man -l "$work/root/usr/share/man/man1/$page.1.gz" 2>/dev/null | grep -q "^NAME" ||
-        fail "man page of $page shows no NAME"
+    MANWIDTH=80 man -l "$work/root/usr/share/man/man1/$page.1.gz" 2>/dev/null >"$work/$page.txt" ||
+        fail "man page of $page does not render"
+    grep -q "^NAME" "$work/$page.txt" || fail "man page of $page shows no NAME"
+    grep -q "^SEE ALSO" "$work/$page.txt" || fail "man page of $page shows no SEE ALSO"
 done
+# kavrelcli's page, made by help2man, has what its --help cannot give: who wrote it and
+# where to report a fault (cli/kavrelcli.h2m.in).
+for section in AUTHOR "REPORTING BUGS"; do
+    grep -q "^$section" "$work/kavrelcli.txt" || fail "man page of kavrelcli shows no $section"
+done
+sed -n '/^REPORTING BUGS/,/^SEE ALSO/p' "$work/kavrelcli.txt" | tr -s ' \n' '  ' |
+    grep -q -- "kavrelcli --version" ||
+    fail "man page of kavrelcli does not ask for kavrelcli --version with a fault report"
 
 # Lintian, pedantic: errors and warnings fail, and so do the informational tags of what
 # this package must have (hardening, manual pages, desktop entry keywords).

@@ -8,14 +8,19 @@
 # apt-get line to run and fails, so the caller stops before a doomed build.
 set -euo pipefail
 
+# dpkg-dev brings dpkg-buildflags, which every optimised build takes its hardening flags
+# from (cmake/KavrelHardening.cmake stops without it): ./run.sh's build is hardened as
+# the package's is, and the package build after it recompiles nothing.
 run=(
-    cmake ninja-build g++ pkg-config
+    cmake ninja-build g++ pkg-config dpkg-dev
     qt6-base-dev libgl-dev libxcb1-dev libfontconfig-dev
     fonts-wine pci.ids qt6-image-formats-plugins
 )
+# CPack finds the libraries the programs need with dpkg-shlibdeps (dpkg-dev) and file;
+# help2man writes kavrelcli's manual page.
 package=(
     "${run[@]}"
-    dpkg-dev file help2man
+    file help2man
 )
 # Building Kavrel and Qt for Windows, packing them (tools/make-windows-package.sh) and
 # trying the package under Wine (tools/check-windows-package.sh).
