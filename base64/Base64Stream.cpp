@@ -139,12 +139,12 @@ DecodeStream::Outcome DecodeStream::finish(std::uint8_t *out) {
     return {true, keep, decodedBytes_ - static_cast<std::uint64_t>(pad_)};
 }
 
-std::size_t DecodeStream::padOpenGroup(std::uint8_t *out, int &added) {
+std::size_t DecodeStream::padOpenGroup(std::uint8_t *out, int &added, bool onlyClean) {
     added = 0;
     // Only text that is otherwise Base64 is completed, without a "=" before its end:
     // bytes of another kind (a picture, prose) that happen to leave two or three
     // characters over stay refused.
-    if (check_.foreignCount() > 0 || check_.padCount() != check_.trailingPads()) {
+    if (onlyClean && (check_.foreignCount() > 0 || check_.padCount() != check_.trailingPads())) {
         return 0;
     }
     const std::uint64_t open = textLength_ % 4;

@@ -75,7 +75,9 @@ public:
     // `added` to the "=" supplied. One character, or "=" after a whole group, stands for
     // no byte and is left for finish to refuse; so is a text with characters outside the
     // alphabet or a "=" before its end.
-    std::size_t padOpenGroup(std::uint8_t *out, int &added);
+    // `onlyClean` completes only text that is otherwise Base64; the URL-safe alphabet asked
+    // for by name completes any, as it always did.
+    std::size_t padOpenGroup(std::uint8_t *out, int &added, bool onlyClean = true);
 
     // The bytes held back after the last feed's (they follow them at its out), and, for
     // a text that did not decode, a way to have them all the same.

@@ -148,7 +148,7 @@ public:
         // from some encoders (Go's raw encodings, web tools): the text is padded here,
         // where the user wrote nothing.
         if (rules_.urlAlphabet || rules_.optionalPadding) {
-            padded = stream_.padOpenGroup(bytes, padsAdded_);
+            padded = stream_.padOpenGroup(bytes, padsAdded_, !urlByName_);
         }
         if (rules_.everySize && stream_.textLength() == 0) {
             converted = true;  // nothing at all decodes to nothing
@@ -195,6 +195,7 @@ private:
     }
 
     ConversionRules rules_;
+    bool urlByName_ = rules_.urlAlphabet;  // asked for, not recognised
     DecodeInput input_;
     DecodeStream stream_;
     std::vector<char> scratch_;
