@@ -240,18 +240,28 @@ TEST(FatThroughFuse, TakesNewAndReplacedOutputs) {
 }
 
 // Runs kavrelcli with args in a mount namespace of its own in which /proc is not mounted.
-// Empty with why in skip where such a namespace cannot be made.
+// Empty with why in skip where such a namespace cannot be made, or where kavrelcli cannot
+// run without /proc at all: AddressSanitizer reads its options and its leak check reads
+// the process's threads there.
 std::optional<CliRun> withoutProc(const QStringList &args, std::string &skip) {
     const CliRun probe = runProgram("unshare", {"-m", "--propagation", "private", "true"});
     if (probe.status != 0) {
         skip = "a mount namespace cannot be made here: " + probe.err.toStdString();
         return std::nullopt;
     }
-    return runProgram("unshare",
-                      QStringList{"-m", "--propagation", "private", "sh", "-c",
-                                  "umount -l /proc && ! test -e /proc/self && exec \"$@\"", "sh",
-                                  KAVRELCLI_PATH} +
-                          args);
+    const auto run = [](const QStringList &arguments) {
+        return runProgram("unshare", QStringList{"-m", "--propagation", "private", "sh", "-c",
+                                                 "umount -l /proc && ! test -e /proc/self && "
+                                                 "exec \"$@\"",
+                                                 "sh", KAVRELCLI_PATH} +
+                                         arguments);
+    };
+    const CliRun version = run({"--version"});
+    if (version.status != 0 && version.err.contains("Sanitizer")) {
+        skip = "this kavrelcli is built with a sanitizer, which needs /proc";
+        return std::nullopt;
+    }
+    return run(args);
 }
 
 // Without /proc an existing file is replaced all the same, and keeps its attributes.
