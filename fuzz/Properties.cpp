@@ -14,6 +14,7 @@
 #include "FileConversion.h"
 #include "FuzzSupport.h"
 #include "Reference.h"
+#include "TextForms.h"
 #include "clsBASE64.h"
 
 namespace kavrel::fuzz {
@@ -46,10 +47,22 @@ bool looksLikeBase64(const QString &text) {
 
 // Decode as the rules read for a whole text: the characters without CR and LF, then
 // their bytes in the system code page, must both come in groups of four.
+// A last group of two or three characters whose "=" were left off is completed when the
+// text is otherwise Base64.
 QString referenceTextDecode(const QString &text, bool &ok) {
     ok = false;
     QString chars = text;
     chars.remove(u'\r').remove(u'\n');
+    QString body = chars;
+    while (body.endsWith(u'=')) {
+        body.chop(1);
+    }
+    const bool alphabetOnly =
+        std::all_of(body.begin(), body.end(), [](QChar c) { return inAlphabet(c.unicode()); });
+    if (alphabetOnly && (body.size() % 4 == 2 || body.size() % 4 == 3) &&
+        chars.size() - body.size() < 4 - body.size() % 4) {
+        chars = body + QString(4 - body.size() % 4, u'=');
+    }
     // Characters, not UTF-16 units: a surrogate pair is one.
     if (text.size() < 2 || chars.isEmpty() || chars.toUcs4().size() % 4 != 0) {
         return QString();
@@ -122,8 +135,15 @@ void checkDecoding(const QByteArray &bytes, std::size_t piece, std::size_t block
     clsBASE64 engine;
     bool ok = false;
     const QString expected = referenceTextDecode(text, ok);
-    require(engine.Decode(text) == expected, "Decode gives the whole text's decoding");
-    require(engine.IsDecSuccess() == ok, "Decode's flag is the whole text's");
+    const QString decoded = engine.Decode(text);
+    // Texts Decode recognises as another form (URL-safe, a data: URI, a PEM block, a
+    // token) are not read by the plain rules this reference models.
+    const b64::RecognisedText form =
+        b64::recogniseText(QStringView(text).utf16(), static_cast<std::size_t>(text.size()), true);
+    if (form.form == b64::TextForm::Plain && !form.urlAlphabet) {
+        require(decoded == expected, "Decode gives the whole text's decoding");
+        require(engine.IsDecSuccess() == ok, "Decode's flag is the whole text's");
+    }
     require(engine.IsBase64(text) == looksLikeBase64(text), "IsBase64 judges characters");
 
     // Every kernel this CPU runs stops where the portable one stops, with the same bytes
