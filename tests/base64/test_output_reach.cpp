@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "FileConversion.h"
+#include "RawAcl.h"
 #include "ScratchFolder.h"
 
 using namespace kavrel::b64;
@@ -242,23 +243,8 @@ TEST(DescriptorNames, APipeGetsTheTextAndAnUnlinkedFileGetsNoNewName) {
 
 // The raw form of a POSIX ACL: user::rw- user:nobody:--- group::r-- mask::r-- other::---
 std::string aclDenyingNobody() {
-    struct Entry {
-        std::uint16_t tag, perm;
-        std::uint32_t id;
-    };
-    const std::uint32_t version = 2;
-    const Entry entries[] = {{0x01, 6, 0xFFFFFFFF},
-                             {0x02, 0, kOtherUser},
-                             {0x04, 4, 0xFFFFFFFF},
-                             {0x10, 4, 0xFFFFFFFF},
-                             {0x20, 0, 0xFFFFFFFF}};
-    std::string blob(reinterpret_cast<const char *>(&version), sizeof version);
-    for (const Entry &entry : entries) {
-        blob.append(reinterpret_cast<const char *>(&entry.tag), 2);
-        blob.append(reinterpret_cast<const char *>(&entry.perm), 2);
-        blob.append(reinterpret_cast<const char *>(&entry.id), 4);
-    }
-    return blob;
+    return kavrel::test::rawAcl(
+        {{0x01, 6}, {0x02, 0, kOtherUser}, {0x04, 4}, {0x10, 4}, {0x20, 0}});
 }
 
 std::string attribute(const std::string &path, const char *name) {

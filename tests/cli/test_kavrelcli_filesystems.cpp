@@ -28,6 +28,7 @@
 #include <string>
 
 #include "KavrelcliRun.h"
+#include "RawAcl.h"
 #include "TempDir.h"
 
 using kavrel::test::readAll;
@@ -58,23 +59,7 @@ std::string attribute(const QString &path, const char *name) {
 
 // The raw form of a POSIX ACL: user::rw- user:12345:rw- group::r-- mask::rw- other::---
 std::string aclWithOneUser() {
-    struct Entry {
-        std::uint16_t tag, perm;
-        std::uint32_t id;
-    };
-    const std::uint32_t version = 2;
-    const Entry entries[] = {{0x01, 6, 0xFFFFFFFF},
-                             {0x02, 6, 12345},
-                             {0x04, 4, 0xFFFFFFFF},
-                             {0x10, 6, 0xFFFFFFFF},
-                             {0x20, 0, 0xFFFFFFFF}};
-    std::string blob(reinterpret_cast<const char *>(&version), sizeof version);
-    for (const Entry &entry : entries) {
-        blob.append(reinterpret_cast<const char *>(&entry.tag), 2);
-        blob.append(reinterpret_cast<const char *>(&entry.perm), 2);
-        blob.append(reinterpret_cast<const char *>(&entry.id), 4);
-    }
-    return blob;
+    return kavrel::test::rawAcl({{0x01, 6}, {0x02, 6, 12345}, {0x04, 4}, {0x10, 6}, {0x20, 0}});
 }
 
 class DefaultAcl : public ::testing::TestWithParam<bool> {};
